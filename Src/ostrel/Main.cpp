@@ -1,4 +1,12 @@
-int main()
+#include "Core/App/WinMain.h"
+#include "Src/ostrel/Game.h"
+
+app::Application* app::CreateApplication()
 {
-    return 0;
+    return new Game;
+}
+
+int main(int argc, char** argv)
+{
+    return app::WinMain(argc, argv);
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Core/App/Win32/CriticalSectionWin32.h"
+
+namespace app
+{
+
+class CriticalSection : public CriticalSectionWin32
+{
+};
+
+// Holds a lock for a scope; a null lock is not taken.
+class ScopedLock
+{
+public:
+    explicit ScopedLock(CriticalSection* lock) : mLock(lock)
+    {
+        if (mLock != nullptr)
+        {
+            mLock->Lock();
+        }
+    }
+    ~ScopedLock()
+    {
+        if (mLock != nullptr)
+        {
+            mLock->Unlock();
+        }
+    }
+    ScopedLock(const ScopedLock&) = delete;
+    ScopedLock& operator=(const ScopedLock&) = delete;
+
+private:
+    CriticalSection* mLock;
+};
+
+// The one lock shared by the whole run, around window creation.
+inline CriticalSection& GlobalLock()
+{
+    static CriticalSection lock;
+    return lock;
+}
+
+} // namespace app

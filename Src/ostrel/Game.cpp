@@ -1,0 +1,5 @@
+#include "Src/ostrel/Game.h"
+
+Game::Game() : app::Application(true, false)
+{
+}

@@ -1,0 +1,80 @@
+#include "Core/Base/DeferredDelete.h"
+#include "Core/Base/Delegate.h"
+#include "Core/Base/SharedRef.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct Counted : base::DeferredDeletable
+{
+    explicit Counted(int* deletions) : mDeletions(deletions) {}
+    ~Counted() override { ++*mDeletions; }
+    int* mDeletions;
+};
+
+TEST(SharedRef, LastReleaseDeletesOnce)
+{
+    int deletions = 0;
+    base::SharedRef<Counted> a(new Counted(&deletions));
+    base::SharedRef<Counted> b = a;
+    EXPECT_EQ(a.GetCount(), 2);
+
+    // Reset on a shared object only drops this holder's reference.
+    b.Reset(nullptr);
+    EXPECT_EQ(deletions, 0);
+    EXPECT_EQ(a.GetCount(), 1);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(b.GetCount(), 0);
+
+    a.Release();
+    EXPECT_EQ(deletions, 1);
+    a.Release();
+    EXPECT_EQ(deletions, 1);
+}
+
+TEST(DeferredDeleteManager, FlushDeletesInOrderAndSkipsNull)
+{
+    int deletions = 0;
+    base::DeferredDeleteManager manager;
+    manager.Flush();
+    manager.QueueDelete(new Counted(&deletions));
+    manager.QueueDelete(nullptr);
+    manager.QueueDelete(new Counted(&deletions));
+    manager.Flush();
+    EXPECT_EQ(deletions, 2);
+    manager.Flush();
+    EXPECT_EQ(deletions, 2);
+}
+
+struct Target
+{
+    int Add(int a, int b) { return a + b + mBias; }
+    void Poke() { ++mPokes; }
+    int mBias = 10;
+    int mPokes = 0;
+};
+
+int Multiply(int a, int b)
+{
+    return a * b;
+}
+
+TEST(Delegate, MemberAndStaticDelegatesInvoke)
+{
+    Target target;
+    base::MemberDelegate2<Target, int, int, int> add(&target, &Target::Add);
+    base::StaticDelegate2<int, int, int> multiply(&Multiply);
+    base::MemberDelegate0<Target, void> poke(&target, &Target::Poke);
+
+    base::Delegate2<int, int, int>* delegates[] = {&add, &multiply};
+    EXPECT_EQ(delegates[0]->Invoke(2, 3), 15);
+    EXPECT_EQ(delegates[1]->Invoke(2, 3), 6);
+    poke.Invoke();
+    EXPECT_EQ(target.mPokes, 1);
+    EXPECT_EQ(add.GetTarget(), &target);
+    EXPECT_EQ(multiply.GetMethod(), nullptr);
+}
+
+} // namespace
