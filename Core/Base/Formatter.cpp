@@ -760,7 +760,7 @@ Formatter<Char>::Formatter(const String& format) : FormatSpec<Char>(&mText), mFo
 template <typename Char>
 Formatter<Char>::Formatter(const Formatter& other)
     : FormatSpec<Char>(other), mFormat(other.mFormat), mPosition(other.mPosition),
-      mDone(other.mDone), mText(other.mText)
+      mDone(other.mDone), mText(other.mText), mPendingStart(other.mPendingStart)
 {
     this->mOutput = &mText;
 }
@@ -775,6 +775,7 @@ Formatter<Char>& Formatter<Char>::operator=(const Formatter& other)
         mPosition = other.mPosition;
         mDone = other.mDone;
         mText = other.mText;
+        mPendingStart = other.mPendingStart;
         this->mOutput = &mText;
     }
     return *this;
@@ -847,7 +848,10 @@ Formatter<Char>& Formatter<Char>::operator%(const String& text)
 template <typename Char>
 void Formatter<Char>::Finish()
 {
-    mText.append(mFormat, static_cast<size_t>(mPosition));
+    // A specification still waiting for its argument is copied as written, so
+    // no part of the format is lost.
+    const int from = mDone ? mPosition : mPendingStart;
+    mText.append(mFormat, static_cast<size_t>(from));
     mPosition = static_cast<int>(mFormat.size());
     mDone = true;
 }
@@ -870,6 +874,7 @@ bool Formatter<Char>::ParseToNextSpec()
         // Each specification starts from clean fields, so the flags of one
         // that was stopped do not leak into the next.
         this->ResetSpec();
+        const int start = mPosition - 1;
         SpecState state;
         Char last = c;
         while (mPosition < length)
@@ -888,6 +893,7 @@ bool Formatter<Char>::ParseToNextSpec()
             {
                 this->mWidth = state.mWidth;
                 this->mPrecision = state.mPrecision;
+                mPendingStart = start;
                 return false;
             }
             state.mHighest = category;

@@ -79,13 +79,15 @@ public:
     Formatter& operator%(const Char* text);
     Formatter& operator%(const String& text);
 
-    // Appends the rest of the format, specifications included, unchanged.
+    // Appends the rest of the format, specifications included, unchanged,
+    // starting with a specification that is still waiting for its argument.
     void Finish();
 
-    String mFormat;     // the format text
-    int mPosition = 0;  // index of the next unread character of mFormat
-    bool mDone = false; // the format is used up; further arguments are ignored
-    String mText;       // the output; mOutput points here
+    String mFormat;        // the format text
+    int mPosition = 0;     // index of the next unread character of mFormat
+    bool mDone = false;    // the format is used up; further arguments are ignored
+    String mText;          // the output; mOutput points here
+    int mPendingStart = 0; // where the specification awaiting an argument begins
 
 private:
     // Copies literal text up to the next complete specification and parses it.

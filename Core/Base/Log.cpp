@@ -65,7 +65,8 @@ void LogUtf8File::Write(const std::wstring& text)
         return;
     }
     std::string bytes = ToNarrowString(text, StringEncoding::Utf8);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), mFile) != bytes.size() || std::fflush(mFile) != 0)
+    if (std::fwrite(bytes.data(), 1, bytes.size(), mFile) != bytes.size() ||
+        std::fflush(mFile) != 0)
     {
         mFailed = true;
     }

@@ -6,8 +6,7 @@ namespace base
 {
 
 Task::Task(bool deleteOnFinish, bool autoFinish, bool keepsParentAlive, bool withLock)
-    : mAutoFinish(autoFinish), mDeleteOnFinish(deleteOnFinish),
-      mKeepsParentAlive(keepsParentAlive)
+    : mAutoFinish(autoFinish), mDeleteOnFinish(deleteOnFinish), mKeepsParentAlive(keepsParentAlive)
 {
     if (withLock)
     {

@@ -1,5 +1,3 @@
 #include "Src/ostrel/Game.h"
 
-Game::Game() : app::Application(true, false)
-{
-}
+Game::Game() : app::Application(true, false) {}

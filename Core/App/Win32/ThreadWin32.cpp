@@ -9,8 +9,7 @@
 namespace app
 {
 
-ThreadWin32::ThreadWin32(bool deleteOnFinish, bool autoFinish, bool keepsParentAlive,
-                         bool withLock)
+ThreadWin32::ThreadWin32(bool deleteOnFinish, bool autoFinish, bool keepsParentAlive, bool withLock)
     : base::Task(deleteOnFinish, autoFinish, keepsParentAlive, withLock)
 {
 }

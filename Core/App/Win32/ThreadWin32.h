@@ -27,8 +27,8 @@ public:
 class ThreadWin32 : public ThreadBase, public base::Task
 {
 public:
-    ThreadWin32(bool deleteOnFinish = false, bool autoFinish = false,
-                bool keepsParentAlive = false, bool withLock = false);
+    ThreadWin32(bool deleteOnFinish = false, bool autoFinish = false, bool keepsParentAlive = false,
+                bool withLock = false);
     ~ThreadWin32() override;
 
     bool Start(int priority) override;

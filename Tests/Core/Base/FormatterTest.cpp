@@ -224,17 +224,17 @@ TEST(FormatterTest, ArgumentCountMismatch)
     EXPECT_EQ(surplus.mText, L"1.");
 
     // Missing arguments: the text stops at the first unfed specification;
-    // Finish copies the rest, later specifications included, literally.
+    // Finish copies the rest, the unfed specifications included, literally.
     base::Formatter<wchar_t> missing = base::Format(std::wstring(L"%d-%d-%5d!")) % 1;
     EXPECT_FALSE(missing.mDone);
     EXPECT_EQ(missing.mText, L"1-");
     missing.Finish();
     EXPECT_TRUE(missing.mDone);
-    EXPECT_EQ(missing.mText, L"1--%5d!");
+    EXPECT_EQ(missing.mText, L"1-%d-%5d!");
     missing.Finish();
-    EXPECT_EQ(missing.mText, L"1--%5d!");
+    EXPECT_EQ(missing.mText, L"1-%d-%5d!");
     missing % 7;
-    EXPECT_EQ(missing.mText, L"1--%5d!");
+    EXPECT_EQ(missing.mText, L"1-%d-%5d!");
 }
 
 TEST(FormatterTest, ChainedArgumentsOfMixedTypes)

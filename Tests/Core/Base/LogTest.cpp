@@ -43,9 +43,9 @@ TEST(Log, HtmlFileHoldsHeadRecordsAndTail)
         "<body>\n";
     // The head as first written (windows-1251) is 589 characters; utf-8 is 7 shorter.
     EXPECT_EQ(expectedHead.size(), 589u - 7u);
-    EXPECT_EQ(dir.ReadFile("log.html"),
-              expectedHead + "<div class=\"\">Html log file caf\xC3\xA9\n</div>"
-                             "<div class=\"block\">warning 3\n</div></body></html>");
+    EXPECT_EQ(dir.ReadFile("log.html"), expectedHead +
+                                            "<div class=\"\">Html log file caf\xC3\xA9\n</div>"
+                                            "<div class=\"block\">warning 3\n</div></body></html>");
 }
 
 TEST(Log, TextOutputsGetPlainTextAndFramingLines)
@@ -57,8 +57,8 @@ TEST(Log, TextOutputsGetPlainTextAndFramingLines)
         base::LogMessage(log, L"a=%d b=%d\n", kSite).ApplyStyle(base::LogStyle::MakeBlock()) % 1;
         base::LogMessage(log, L"%d only\n", kSite) % 5 % 6;
     }
-    EXPECT_EQ(texts, (std::vector<std::wstring>{L"log initialized\n", L"a=1 b=%d\n",
-                                                L"5 only\n", L"log terminated\n"}));
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"log initialized\n", L"a=1 b=%d\n", L"5 only\n",
+                                                L"log terminated\n"}));
 }
 
 TEST(Log, StylesNestFirstOutermostAndRecordsBeforeAnOutputNeverReachIt)

@@ -1,6 +1,6 @@
+#include "Core/Base/SharedRef.h"
 #include "Core/Base/DeferredDelete.h"
 #include "Core/Base/Delegate.h"
-#include "Core/Base/SharedRef.h"
 
 #include <gtest/gtest.h>
 

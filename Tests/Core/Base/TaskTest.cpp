@@ -58,8 +58,7 @@ TEST_F(TaskTick, ChildAddedDuringTickRunsNextTickAfterExistingChildren)
     Probe late("late");
     root.AddChild(&late);
     root.Process(0.0f);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"root.start", "first.start", "first.update",
-                                                "root.update"}));
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"first.start", "first.update", "root.update"}));
     gTrace.clear();
     root.Process(0.0f);
     EXPECT_EQ(gTrace, (std::vector<std::string>{"first.update", "late.start", "late.update",
@@ -89,8 +88,7 @@ TEST_F(TaskTick, AutoFinishWithoutChildrenFinishesAfterFirstUpdate)
 {
     Probe task("task", false, true);
     task.Process(0.0f);
-    EXPECT_EQ(gTrace,
-              (std::vector<std::string>{"task.start", "task.update", "task.terminate"}));
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"task.start", "task.update", "task.terminate"}));
     EXPECT_TRUE(task.IsFinishing());
     EXPECT_TRUE(task.IsTerminated());
     gTrace.clear();
@@ -142,7 +140,7 @@ TEST_F(TaskTick, FinishedChildRemovedOnlyWhenChildless)
     gTrace.clear();
     root.Process(0.0f); // owned drops grandchild, then root drops and deletes owned
     EXPECT_TRUE(root.GetChildren().empty());
-    EXPECT_EQ(gTrace.back(), "owned.delete");
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"owned.update", "owned.delete", "root.update"}));
     EXPECT_TRUE(kept.IsTerminated());
 }
 
