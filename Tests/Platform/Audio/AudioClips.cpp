@@ -3,7 +3,6 @@
 #include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
 
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -88,8 +87,8 @@ std::vector<uint8_t> WavFile(const std::vector<int16_t>& samples, int channels, 
 namespace
 {
 
-// The encoder's functions, looked up in libvorbisenc and the libraries it
-// depends on (libvorbis, libogg). The headers give only the types.
+// The encoder functions of libvorbisenc, libvorbis and libogg, gathered
+// in one place.
 struct VorbisEncoder
 {
     decltype(&vorbis_info_init) infoInit = nullptr;
@@ -114,48 +113,30 @@ struct VorbisEncoder
     decltype(&ogg_stream_pageout) pageOut = nullptr;
     decltype(&ogg_stream_flush) flush = nullptr;
 
-    bool Load(std::string& error)
+    bool Load(std::string&)
     {
-        // Kept loaded for the rest of the process.
-        void* library = dlopen("libvorbisenc.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-        {
-            error = std::string("libvorbisenc.so.2 not loadable: ") + dlerror();
-            return false;
-        }
-        bool found = true;
-        auto get = [&](auto& function, const char* name)
-        {
-            function =
-                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-            if (!function)
-            {
-                error = std::string("encoder function missing: ") + name;
-                found = false;
-            }
-        };
-        get(infoInit, "vorbis_info_init");
-        get(infoClear, "vorbis_info_clear");
-        get(encodeInitVbr, "vorbis_encode_init_vbr");
-        get(commentInit, "vorbis_comment_init");
-        get(commentClear, "vorbis_comment_clear");
-        get(analysisInit, "vorbis_analysis_init");
-        get(blockInit, "vorbis_block_init");
-        get(blockClear, "vorbis_block_clear");
-        get(dspClear, "vorbis_dsp_clear");
-        get(headerOut, "vorbis_analysis_headerout");
-        get(analysisBuffer, "vorbis_analysis_buffer");
-        get(analysisWrote, "vorbis_analysis_wrote");
-        get(blockOut, "vorbis_analysis_blockout");
-        get(analysis, "vorbis_analysis");
-        get(bitrateAddBlock, "vorbis_bitrate_addblock");
-        get(bitrateFlushPacket, "vorbis_bitrate_flushpacket");
-        get(streamInit, "ogg_stream_init");
-        get(streamClear, "ogg_stream_clear");
-        get(packetIn, "ogg_stream_packetin");
-        get(pageOut, "ogg_stream_pageout");
-        get(flush, "ogg_stream_flush");
-        return found;
+        infoInit = &vorbis_info_init;
+        infoClear = &vorbis_info_clear;
+        encodeInitVbr = &vorbis_encode_init_vbr;
+        commentInit = &vorbis_comment_init;
+        commentClear = &vorbis_comment_clear;
+        analysisInit = &vorbis_analysis_init;
+        blockInit = &vorbis_block_init;
+        blockClear = &vorbis_block_clear;
+        dspClear = &vorbis_dsp_clear;
+        headerOut = &vorbis_analysis_headerout;
+        analysisBuffer = &vorbis_analysis_buffer;
+        analysisWrote = &vorbis_analysis_wrote;
+        blockOut = &vorbis_analysis_blockout;
+        analysis = &vorbis_analysis;
+        bitrateAddBlock = &vorbis_bitrate_addblock;
+        bitrateFlushPacket = &vorbis_bitrate_flushpacket;
+        streamInit = &ogg_stream_init;
+        streamClear = &ogg_stream_clear;
+        packetIn = &ogg_stream_packetin;
+        pageOut = &ogg_stream_pageout;
+        flush = &ogg_stream_flush;
+        return true;
     }
 };
 
