@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <utf8cpp/utf8.h>
+#include <utf8.h>
 
 namespace psd
 {
