@@ -1,8 +1,9 @@
 # One static library per source folder. Sources are picked up by folder so that
 # adding a file needs no edit here; a folder with headers only becomes an
-# interface library.
+# interface library. FILES adds single sources (paths from the project root)
+# for a library that sits above the one owning their folder.
 function(zenth_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE;FILES" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
@@ -10,6 +11,9 @@ function(zenth_library name)
     endforeach()
     foreach(skip IN LISTS ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "/${skip}$")
+    endforeach()
+    foreach(file IN LISTS ARG_FILES)
+        list(APPEND sources ${PROJECT_SOURCE_DIR}/${file})
     endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})

@@ -32,6 +32,10 @@ public:
     const std::wstring& GetLogPath() const { return mLogPath; }
     const std::vector<std::wstring>& GetArguments() const { return mArguments; }
     void SetArguments(std::vector<std::wstring> arguments) { mArguments = std::move(arguments); }
+    // Set when the window found another instance running; the loop is not
+    // entered then.
+    void SetSecondInstance() { mSecondInstance = true; }
+    bool IsSecondInstance() const { return mSecondInstance; }
 
 protected:
     void* mInstance = nullptr;
@@ -40,6 +44,7 @@ protected:
     std::wstring mLogPath;
     std::vector<std::wstring> mArguments;
     bool mRenderFailed = false;
+    bool mSecondInstance = false;
 };
 
 } // namespace app

@@ -1,0 +1,260 @@
+#include "Platform/Win32/Instance.h"
+
+#include "Platform/Win32/Counter.h"
+#include "Platform/Win32/Process.h"
+#include "Platform/Win32/Text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform
+{
+
+namespace
+{
+
+const char kRestoreRequest[] = "restore\n";
+
+// Connection attempts while the owner has the lock but is not listening yet.
+constexpr int kConnectAttempts = 100;
+constexpr unsigned kConnectRetryMilliseconds = 10;
+// Polls an accepted connection may stay silent before it is dropped.
+constexpr int kSilentPollLimit = 100;
+
+// FNV-1a, 64 bits.
+std::uint64_t Hash(const std::string& text)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : text)
+    {
+        hash ^= std::uint8_t(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string BasePath(const std::string& folder, const std::wstring& className,
+                     const std::wstring& caption)
+{
+    std::string name;
+    for (char c : WideToUtf8(className))
+    {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        name += plain ? c : '_';
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof(hex), "%016llx",
+                  static_cast<unsigned long long>(Hash(WideToUtf8(caption))));
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+    {
+        path += '/';
+    }
+    return path + name + "-" + hex;
+}
+
+bool MakeFolders(const std::string& folder)
+{
+    for (std::size_t slash = 1; slash != std::string::npos;)
+    {
+        slash = folder.find('/', slash + 1);
+        std::string part = folder.substr(0, slash);
+        if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof(address));
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+    {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+void CloseQuietly(int fd)
+{
+    if (fd >= 0)
+    {
+        close(fd);
+    }
+}
+
+// True when some process holds the lock file.
+bool LockIsHeld(const std::string& lockPath)
+{
+    int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        return false;
+    }
+    bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd); // also drops the lock if this call took it
+    return held;
+}
+
+bool SendRestoreRequest(const sockaddr_un& address)
+{
+    for (int attempt = 0; attempt < kConnectAttempts; ++attempt)
+    {
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+        {
+            return false;
+        }
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+        {
+            bool sent = send(fd, kRestoreRequest, sizeof(kRestoreRequest) - 1, MSG_NOSIGNAL) ==
+                        ssize_t(sizeof(kRestoreRequest) - 1);
+            close(fd);
+            return sent;
+        }
+        int error = errno;
+        close(fd);
+        if (error != ECONNREFUSED && error != ENOENT && error != EAGAIN)
+        {
+            return false;
+        }
+        SleepMilliseconds(kConnectRetryMilliseconds);
+    }
+    return false;
+}
+
+} // namespace
+
+std::string InstanceSocketPath(const std::string& folder, const std::wstring& className,
+                               const std::wstring& caption)
+{
+    return BasePath(folder, className, caption) + ".sock";
+}
+
+std::string InstanceFolder()
+{
+    std::string folder;
+    if (GetUserAppDataFolder(folder) == FolderResult::Ok ||
+        GetPersonalFolder(folder) == FolderResult::Ok)
+    {
+        return folder;
+    }
+    return std::string();
+}
+
+std::unique_ptr<InstanceClaim> InstanceClaim::Acquire(const std::string& folder,
+                                                      const std::wstring& className,
+                                                      const std::wstring& caption)
+{
+    std::string base = BasePath(folder, className, caption);
+    std::unique_ptr<InstanceClaim> claim(new InstanceClaim);
+    claim->mSocketPath = base + ".sock";
+    sockaddr_un address;
+    if (folder.empty() || !FillAddress(claim->mSocketPath, address) || !MakeFolders(folder))
+    {
+        return nullptr;
+    }
+    std::string lockPath = base + ".lock";
+    claim->mLockFile = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (claim->mLockFile < 0 || flock(claim->mLockFile, LOCK_EX | LOCK_NB) != 0)
+    {
+        return nullptr;
+    }
+    // Holding the lock, any socket file left behind belongs to an instance
+    // that ended without removing it.
+    unlink(claim->mSocketPath.c_str());
+    claim->mListener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (claim->mListener < 0 ||
+        bind(claim->mListener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(claim->mListener, 8) != 0)
+    {
+        // Still the owner by the lock: later starts find it and end, they just
+        // cannot reach this window.
+        CloseQuietly(claim->mListener);
+        claim->mListener = -1;
+    }
+    return claim;
+}
+
+InstanceClaim::~InstanceClaim()
+{
+    for (const PendingConnection& pending : mConnections)
+    {
+        close(pending.mFd);
+    }
+    if (mListener >= 0)
+    {
+        close(mListener);
+        unlink(mSocketPath.c_str());
+    }
+    CloseQuietly(mLockFile);
+}
+
+int InstanceClaim::TakeRestoreRequests()
+{
+    if (mListener < 0)
+    {
+        return 0;
+    }
+    for (;;)
+    {
+        int fd = accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+        {
+            break;
+        }
+        mConnections.push_back(PendingConnection{fd, 0});
+    }
+    int requests = 0;
+    std::vector<PendingConnection> waiting;
+    for (PendingConnection& pending : mConnections)
+    {
+        char buffer[64];
+        ssize_t got = recv(pending.mFd, buffer, sizeof(buffer), 0);
+        bool silent = got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (silent && ++pending.mPolls < kSilentPollLimit)
+        {
+            waiting.push_back(pending);
+            continue;
+        }
+        std::size_t length = sizeof(kRestoreRequest) - 2; // without the line feed
+        if (got >= ssize_t(length) && std::memcmp(buffer, kRestoreRequest, length) == 0)
+        {
+            ++requests;
+        }
+        close(pending.mFd);
+    }
+    mConnections.swap(waiting);
+    return requests;
+}
+
+InstanceSearch AskRunningInstanceToRestore(const std::string& folder, const std::wstring& className,
+                                           const std::wstring& caption)
+{
+    std::string base = BasePath(folder, className, caption);
+    sockaddr_un address;
+    if (folder.empty() || !FillAddress(base + ".sock", address))
+    {
+        return InstanceSearch::Unavailable;
+    }
+    if (!LockIsHeld(base + ".lock"))
+    {
+        return InstanceSearch::NotRunning;
+    }
+    // The owner exists even when the request cannot be delivered.
+    SendRestoreRequest(address);
+    return InstanceSearch::Running;
+}
+
+} // namespace platform
