@@ -66,6 +66,9 @@ public:
         return sInstance;
     }
 
+    // The instance if it exists; never creates one.
+    static T* Peek() { return sInstance; }
+
 protected:
     Singletone() = default;
     ~Singletone() override

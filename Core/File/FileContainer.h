@@ -11,6 +11,7 @@ namespace file
 {
 
 class Archiver;
+class ImageContainer;
 
 // A container with listings and existence checks. The public operations first
 // look for a mounted pack archive that covers the path (see FindPack) and
@@ -53,6 +54,11 @@ public:
     // receives the path after the prefix. Null when no mount covers the path,
     // and always for a pack archive itself.
     Archiver* FindPack(const std::wstring& path, std::wstring& rest);
+
+    // A layout: the folder path with its layers.xml, else path.psd, else the
+    // file path itself as a PSD document. Null when none exists. Owned by
+    // the caller.
+    ImageContainer* OpenImageContainer(const std::wstring& path);
 
     bool IsPack() const { return mIsPack; }
 

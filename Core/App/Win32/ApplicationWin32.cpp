@@ -6,6 +6,7 @@
 #include "Platform/Win32/Debug.h"
 #include "Platform/Win32/Messages.h"
 #include "Platform/Win32/Process.h"
+#include "Platform/Win32/PumpHooks.h"
 
 namespace app
 {
@@ -58,6 +59,7 @@ ApplicationWin32::~ApplicationWin32()
 PvResultEnum ApplicationWin32::Update(float)
 {
     platform::PumpOneMessage();
+    platform::RunPumpHooks();
     return PV_OK;
 }
 
