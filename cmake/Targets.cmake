@@ -27,8 +27,10 @@ function(zenth_library name)
 endfunction()
 
 # One test executable per source folder under Tests/.
+# LOCK names a resource the executable's tests hold one at a time (tests that
+# drive real windows on the shared X display take "display").
 function(zenth_test name)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LOCK" "DIRS;DEPS" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Tests/${dir}/*.cpp)
@@ -39,7 +41,11 @@ function(zenth_test name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_helpers GTest::gtest GTest::gmock GTest::gtest_main)
+    set(properties ENVIRONMENT "ZENTH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(ARG_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-        PROPERTIES ENVIRONMENT "ZENTH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+        PROPERTIES ${properties})
 endfunction()
