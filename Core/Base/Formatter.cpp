@@ -250,7 +250,7 @@ public:
     static constexpr int kCapacity = 96;
 
 private:
-    char mData[kCapacity];
+    char mData[kCapacity] = {};
     int mLength = 0;
 };
 

@@ -126,6 +126,11 @@ public:
     Formatter<wchar_t>& GetFormatter() { return mFormatter; }
     void Flush();
 
+    const std::string& GetFile() const { return mFile; }
+    const std::string& GetTimestamp() const { return mTimestamp; }
+    const std::string& GetFunction() const { return mFunction; }
+    int GetLine() const { return mLine; }
+
 private:
     Formatter<wchar_t> mFormatter;
     LogEntry* mEntry;
