@@ -1,6 +1,5 @@
 #include "Core/File/ImageContainer.h"
 
-#include "Core/App/Application.h"
 #include "Core/File/Archiver.h"
 #include "Core/File/FileContainer.h"
 #include "Core/File/Path.h"
@@ -49,12 +48,6 @@ FileInfo* ImageContainer::Open(const std::wstring& name, const wchar_t* const* e
 std::wstring ImageContainer::GetFullPath()
 {
     return mParent->GetFullPath() + mPath + L"/";
-}
-
-float ImageContainer::CurrentImageScale()
-{
-    app::Application* application = app::Application::Peek();
-    return application != nullptr ? application->GetImageScale() : 1.0f;
 }
 
 const base::ImageInfo* ImageContainer::FindLayer(const std::wstring& name) const

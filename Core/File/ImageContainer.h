@@ -47,9 +47,13 @@ public:
 
     const std::wstring& GetPath() const { return mPath; }
 
+    // The application's image scale, applied to the rectangles of layouts
+    // opened from then on; 1 until the application sets it.
+    static void SetImageScale(float scale) { sImageScale = scale; }
+    static float GetImageScale() { return sImageScale; }
+
 protected:
-    // The image scale of the running application (1 without one).
-    static float CurrentImageScale();
+    static inline float sImageScale = 1.0f;
     // Enters a layer; a repeated name keeps the earlier layer, which the list
     // then refers to again.
     template <class L>

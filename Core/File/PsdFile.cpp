@@ -47,7 +47,7 @@ PsdFile::PsdFile(const std::wstring& path, FileContainer* parent)
     const std::vector<psd::Layer>& records = mDocument->mLayers;
     PV_LOG(L"Layers count: %d\n") % int(records.size());
 
-    const float scale = CurrentImageScale();
+    const float scale = GetImageScale();
     std::vector<std::wstring> groups;
     // From the top-most record down; the bottom record is not a layer.
     for (std::size_t i = records.size(); i-- > 1;)

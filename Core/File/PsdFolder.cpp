@@ -55,7 +55,7 @@ PsdFolder::PsdFolder(const std::wstring& path, FileContainer* parent) : ImageCon
     {
         return;
     }
-    const float scale = CurrentImageScale();
+    const float scale = GetImageScale();
     for (const tinyxml2::XMLElement* element = root->FirstChildElement("Layer"); element != nullptr;
          element = element->NextSiblingElement("Layer"))
     {
