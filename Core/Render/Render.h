@@ -1,0 +1,263 @@
+#pragma once
+
+#include "Core/Base/Matrix.h"
+#include "Core/Base/Result.h"
+#include "Core/Render/BufferCache.h"
+#include "Core/Render/Color.h"
+#include "Core/Render/CommandBuffer.h"
+#include "Core/Render/RenderTypes.h"
+#include "Core/Resource/ResourceManager.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace app
+{
+class Window;
+}
+
+namespace render
+{
+
+class Buffer;
+class Shader;
+class ShaderImpl;
+class ShaderTextured;
+class Texture;
+class VertexFormat;
+
+// The device-independent renderer. Drawing contexts hand it their state and
+// their draws; it keeps a pending and an applied copy of the device state,
+// records every device operation of a frame into its command stream (merging
+// draws that continue each other) and plays the stream back onto the device
+// slots of its back end in Execute. It owns the dynamic vertex and index
+// caches, the three built-in shaders, the back-buffer projection and target
+// transform, and the registries of device objects that must survive a lost
+// device.
+//
+// Frame: IsReady (skip the frame when false), BeginFrame, Clear and draws,
+// EndFrame, Present, Execute. While recording nothing reaches the device
+// before Execute.
+class Render
+{
+public:
+    Render();
+    virtual ~Render();
+    Render(const Render&) = delete;
+    Render& operator=(const Render&) = delete;
+
+    // The base part: built-in shaders, caches, projection, state cache. A back
+    // end creates its device first.
+    virtual PvResultEnum InitRender(app::Window* window, const RenderInitParam& param);
+    virtual PvResultEnum PrepareSwitchScreenMode();
+    virtual PvResultEnum SwitchScreenMode(const RenderInitParam& param);
+    // Identity scaled by (2 / width, -2 / height, 1), then moved by (-1, 1, 0):
+    // design pixels with y down to clip space.
+    virtual PvResultEnum MakeOrthoProjection(float width, float height, bool flag,
+                                             math::Matrix4* out);
+
+    // Creation slots of the back end.
+    virtual PvResultEnum CreateTexture(std::unique_ptr<Texture>* out) = 0;
+    virtual PvResultEnum CreateShader(const std::string& vertexSource,
+                                      const std::string& pixelSource,
+                                      std::unique_ptr<ShaderImpl>* out) = 0;
+    virtual PvResultEnum CreateGeomShader(std::unique_ptr<ShaderImpl>* out) = 0;
+    virtual PvResultEnum CreateTexturedShader(std::unique_ptr<ShaderImpl>* out) = 0;
+    virtual PvResultEnum CreateTintShader(std::unique_ptr<ShaderImpl>* out) = 0;
+    virtual PvResultEnum CreateVertexBuffer(const VertexFormat* format, int count, bool dynamic,
+                                            std::unique_ptr<VertexBufferImpl>* out) = 0;
+    virtual PvResultEnum CreateIndexBuffer(int indexSize, int count, bool dynamic,
+                                           std::unique_ptr<IndexBufferImpl>* out) = 0;
+    // Whether the device can draw this frame; handles loss and reset.
+    virtual bool CheckDevice() = 0;
+
+    // Device slots: what the stream's opcodes play back as. 0 or a failure.
+    virtual PvResultEnum DoClear(unsigned flags, const Color& color, float z, uint32_t stencil) = 0;
+    virtual PvResultEnum DoBeginScene() = 0;
+    virtual PvResultEnum DoEndScene() = 0;
+    virtual PvResultEnum DoPresent() = 0;
+    // Null: the back buffer.
+    virtual PvResultEnum DoSetRenderTarget(Texture* texture) = 0;
+    virtual PvResultEnum DoSetShader(ShaderImpl* impl) = 0;
+    virtual PvResultEnum DoSetVertexFormat(int formatId) = 0;
+    virtual PvResultEnum DoSetVertexBuffer(VertexBufferImpl* buffer) = 0;
+    virtual PvResultEnum DoSetIndexBuffer(IndexBufferImpl* buffer) = 0;
+    virtual PvResultEnum DoSetBlendMode(int mode) = 0;
+    virtual PvResultEnum DoEnableScissor(bool on) = 0;
+    // x, y, width, height in target pixels.
+    virtual PvResultEnum DoSetScissorRect(const int rect[4]) = 0;
+    virtual PvResultEnum DoSetDepthState(bool test, bool write) = 0;
+    virtual PvResultEnum DoDraw(int primitive, int firstVertex, int primitiveCount) = 0;
+    virtual PvResultEnum DoDrawIndexed(int primitive, int indexSize, int firstIndex,
+                                       int primitiveCount, int lowestVertex, int vertexCount) = 0;
+
+    // Called by BeginFrame after the state cache was invalidated.
+    virtual void OnStateReset();
+    // Design rectangle x, y, w, h to target pixels with the pending target's
+    // scale and offset, each truncated toward zero.
+    virtual PvResultEnum TransformRect(const float rect[4], int out[4]);
+
+    // Frame.
+    bool IsReady();
+    PvResultEnum BeginFrame();
+    PvResultEnum EndFrame();
+    PvResultEnum Present();
+    PvResultEnum Execute();
+    PvResultEnum Clear(unsigned flags, const Color& color, float z, uint32_t stencil);
+
+    // State cache.
+    void SetTarget(const TargetRecord& target);
+    PvResultEnum ApplyRenderState(const RenderState* state, bool force);
+    void ResetStateCache();
+    PvResultEnum FlushState();
+
+    // Draws, merged with the pending draw when they continue it.
+    PvResultEnum Draw(int primitive, int firstVertex, int primitiveCount);
+    PvResultEnum DrawIndexed(int primitive, int firstIndex, int primitiveCount, int lowestVertex,
+                             int vertexCount);
+    PvResultEnum FlushDraw();
+
+    // The built-in shaders; the handles carry no count, the Render owns them.
+    void GetGeomShader(resource::ResourceHandle<Shader>* out) const;
+    void GetTexturedShader(resource::ResourceHandle<ShaderTextured>* out) const;
+    void GetTintShader(resource::ResourceHandle<ShaderTextured>* out) const;
+
+    // Back-end objects add themselves when made and leave when destroyed.
+    void RegisterBuffer(Buffer* buffer);
+    void RegisterTexture(Texture* texture);
+    void RegisterShaderImpl(ShaderImpl* impl);
+    void UnregisterBuffer(Buffer* buffer);
+    void UnregisterTexture(Texture* texture);
+    void UnregisterShaderImpl(ShaderImpl* impl);
+    const std::vector<Buffer*>& GetBuffers() const { return mBuffers; }
+    const std::vector<Texture*>& GetTextures() const { return mTextures; }
+    const std::vector<ShaderImpl*>& GetShaderImpls() const { return mShaderImpls; }
+
+    // Caches.
+    template <class V>
+    PvResultEnum CreateVertexCache(int firstCount, int overflowCount,
+                                   std::unique_ptr<BufferDoubleCacheBase>* out);
+    PvResultEnum CreateIndexCache16(int firstCount, int overflowCount,
+                                    std::unique_ptr<IndexCache16>* out);
+    PvResultEnum CreateIndexCache32(int firstCount, int overflowCount,
+                                    std::unique_ptr<IndexCache32>* out);
+    // Null before InitRender and for a format without a pool.
+    template <class V>
+    VertexCache<V>* GetVertexCache() const;
+    IndexCache16* GetIndexCache16() const { return mIndexCache16.get(); }
+    IndexCache32* GetIndexCache32() const { return mIndexCache32.get(); }
+
+    bool IsInFrame() const { return mInFrame; }
+    bool IsRecording() const { return mRecording; }
+    // Recording is on from construction; off, operations call their slots at once.
+    void SetRecording(bool recording) { mRecording = recording; }
+    const math::Matrix4& GetBackBufferProjection() const { return mBackBufferProjection; }
+    // The back buffer with the letterbox transform.
+    TargetRecord GetBackBufferTarget() const;
+    const RenderState& GetPendingState() const { return mPending; }
+    const RenderState& GetAppliedState() const { return mApplied; }
+    const RenderCaps& GetCaps() const { return mCaps; }
+    CommandBuffer& GetCommandBuffer() { return mCommandBuffer; }
+
+protected:
+    // Takes the projection (orthographic from the size, or the given matrix)
+    // and the letterbox transform of the back buffer.
+    void SetBackBuffer(const RenderInitParam& param);
+    // Deletes the caches and the built-in shaders while the back end's device
+    // still exists; the back end's destructor calls it first.
+    void DestroyDeviceObjects();
+    // Forgets the last applied state record, so the next one is compared again.
+    void ForgetLastAppliedState() { mLastAppliedState = nullptr; }
+
+    // Set by the back end's constructor.
+    bool mResetStateOnBeginFrame = false;
+    bool mTargetChangeResetsState = false;
+    bool mTargetChangeResetsScissor = false;
+
+    RenderCaps mCaps;
+
+private:
+    struct PendingDraw
+    {
+        bool mIndexed = false;
+        int mPrimitive = kPrimitiveNone;
+        int mFirst = 0;
+        int mCount = 0;
+        int mLowest = 0;
+        int mRange = 0;
+    };
+
+    PvResultEnum RecordTarget(Texture* target);
+    bool TargetNeedsRecording() const;
+    PvResultEnum RecordDraw(bool indexed, int primitive, int first, int count, int lowest,
+                            int range);
+    PvResultEnum CreateBuiltInShaders();
+    PvResultEnum CreateCaches();
+    PvResultEnum PlayCommand(uint32_t opcode, bool* finished);
+    bool CanMerge(bool indexed, int primitive, int first, bool stateChanged) const;
+    bool ShaderVariablesDirty() const;
+
+    RenderState mApplied;
+    RenderState mPending;
+    bool mDirty = true;
+    const RenderState* mLastAppliedState = nullptr;
+    Texture* mRecordedTarget = nullptr;
+    // False once the recorded target went away: the next target is recorded.
+    bool mRecordedTargetKnown = true;
+
+    CommandBuffer mCommandBuffer;
+    bool mInFrame = false;
+    PendingDraw mPendingDraw;
+
+    math::Matrix4 mBackBufferProjection{true};
+    float mBackBufferScaleX = 1.0f;
+    float mBackBufferScaleY = 1.0f;
+    float mBackBufferOffsetX = 0.0f;
+    float mBackBufferOffsetY = 0.0f;
+
+    std::unique_ptr<Shader> mGeomShader;
+    std::unique_ptr<ShaderTextured> mTexturedShader;
+    std::unique_ptr<ShaderTextured> mTintShader;
+
+    std::vector<std::unique_ptr<BufferDoubleCacheBase>> mVertexCaches; // by format id
+    std::unique_ptr<IndexCache16> mIndexCache16;
+    std::unique_ptr<IndexCache32> mIndexCache32;
+
+    std::vector<Buffer*> mBuffers;
+    std::vector<Texture*> mTextures;
+    std::vector<ShaderImpl*> mShaderImpls;
+
+    bool mRecording = true;
+};
+
+template <class V>
+PvResultEnum Render::CreateVertexCache(int firstCount, int overflowCount,
+                                       std::unique_ptr<BufferDoubleCacheBase>* out)
+{
+    auto cache = std::make_unique<VertexCache<V>>(this);
+    if (PvResultEnum result = cache->Init(firstCount, overflowCount); result != PV_OK)
+    {
+        return result;
+    }
+    *out = std::move(cache);
+    return PV_OK;
+}
+
+template <class V>
+VertexCache<V>* Render::GetVertexCache() const
+{
+    const size_t id = size_t(V::GetFormat().mId);
+    return id < mVertexCaches.size() ? static_cast<VertexCache<V>*>(mVertexCaches[id].get())
+                                     : nullptr;
+}
+
+template <class V>
+PvResultEnum
+BufferDoubleCacheCreatorConcrete<V>::Create(Render* render, int firstCount, int overflowCount,
+                                            std::unique_ptr<BufferDoubleCacheBase>* out)
+{
+    return render->CreateVertexCache<V>(firstCount, overflowCount, out);
+}
+
+} // namespace render

@@ -1,0 +1,347 @@
+#include "Core/Render/Render.h"
+
+#include "Core/Render/Buffer.h"
+#include "Core/Render/ShaderImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace render
+{
+
+namespace
+{
+
+// Vertices (or indices) per primitive of the lists that merge; 0 for strips
+// and fans, which never do.
+int VerticesPerPrimitive(int primitive)
+{
+    switch (primitive)
+    {
+    case kPrimitiveTriangleList:
+        return 3;
+    case kPrimitiveLineList:
+        return 2;
+    case kPrimitivePointList:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Truncates toward zero; values outside int and NaN are clamped.
+int TruncateToInt(float value)
+{
+    if (std::isnan(value))
+    {
+        return 0;
+    }
+    const double clamped = std::clamp(double(value), double(std::numeric_limits<int>::min()),
+                                      double(std::numeric_limits<int>::max()));
+    return int(clamped);
+}
+
+bool SameRect(const float a[4], const float b[4])
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+}
+
+} // namespace
+
+PvResultEnum Render::TransformRect(const float rect[4], int out[4])
+{
+    const TargetRecord& target = mPending.mTarget;
+    out[0] = TruncateToInt(rect[0] * target.mScaleX + target.mOffsetX);
+    out[1] = TruncateToInt(rect[1] * target.mScaleY + target.mOffsetY);
+    out[2] = TruncateToInt(rect[2] * target.mScaleX);
+    out[3] = TruncateToInt(rect[3] * target.mScaleY);
+    return PV_OK;
+}
+
+void Render::ResetStateCache()
+{
+    RenderState reset;
+    reset.mTarget = GetBackBufferTarget();
+    mApplied = reset;
+    mPending = reset;
+}
+
+void Render::SetTarget(const TargetRecord& target)
+{
+    if (target.mTexture != mPending.mTarget.mTexture)
+    {
+        mPending.mTarget = target;
+        mDirty = true;
+    }
+}
+
+PvResultEnum Render::ApplyRenderState(const RenderState* state, bool force)
+{
+    if (state == nullptr)
+    {
+        return PV_FAIL;
+    }
+    if (state == mLastAppliedState && !force)
+    {
+        return PV_OK;
+    }
+    mLastAppliedState = state;
+    auto take = [this](auto& pending, const auto& wanted)
+    {
+        if (pending != wanted)
+        {
+            pending = wanted;
+            mDirty = true;
+        }
+    };
+    if (state->mTarget.mTexture != mPending.mTarget.mTexture)
+    {
+        mPending.mTarget = state->mTarget;
+        mDirty = true;
+    }
+    take(mPending.mShaderImpl, state->mShaderImpl);
+    take(mPending.mVertexBuffer, state->mVertexBuffer);
+    take(mPending.mIndexBuffer, state->mIndexBuffer);
+    take(mPending.mBlendMode, state->mBlendMode);
+    take(mPending.mScissorOn, state->mScissorOn);
+    if (state->mScissorOn && !SameRect(mPending.mScissorRect, state->mScissorRect))
+    {
+        std::memcpy(mPending.mScissorRect, state->mScissorRect, sizeof(mPending.mScissorRect));
+        mDirty = true;
+    }
+    take(mPending.mDepthTestOn, state->mDepthTestOn);
+    if (state->mDepthTestOn)
+    {
+        take(mPending.mDepthWriteOn, state->mDepthWriteOn);
+    }
+    return PV_OK;
+}
+
+bool Render::TargetNeedsRecording() const
+{
+    return !mRecordedTargetKnown || mPending.mTarget.mTexture != mRecordedTarget;
+}
+
+PvResultEnum Render::RecordTarget(Texture* target)
+{
+    const bool written = target != nullptr ? mCommandBuffer.WriteValue(uint32_t(kOpSetTarget)) &&
+                                                 mCommandBuffer.WritePointer(target)
+                                           : mCommandBuffer.WriteValue(uint32_t(kOpSetBackBuffer));
+    mRecordedTarget = target;
+    mRecordedTargetKnown = true;
+    return written ? PV_OK : PV_FAIL;
+}
+
+PvResultEnum Render::Clear(unsigned flags, const Color& color, float z, uint32_t stencil)
+{
+    if (!mRecording)
+    {
+        return DoClear(flags, color, z, stencil);
+    }
+    if (PvResultEnum result = FlushDraw(); result != PV_OK)
+    {
+        return result;
+    }
+    if (TargetNeedsRecording())
+    {
+        if (PvResultEnum result = RecordTarget(mPending.mTarget.mTexture); result != PV_OK)
+        {
+            return result;
+        }
+        mDirty = true;
+    }
+    CommandBuffer& out = mCommandBuffer;
+    const float values[5] = {color.r, color.g, color.b, color.a, z};
+    const bool written = out.WriteValue(uint32_t(kOpClear)) && out.WriteValue(uint32_t(flags)) &&
+                         out.WriteValue(values) && out.WriteValue(stencil);
+    return written ? PV_OK : PV_FAIL;
+}
+
+PvResultEnum Render::FlushState()
+{
+    CommandBuffer& out = mCommandBuffer;
+    bool written = true;
+    if (mDirty)
+    {
+        if (TargetNeedsRecording())
+        {
+            written = RecordTarget(mPending.mTarget.mTexture) == PV_OK;
+        }
+        const bool targetChanged = mApplied.mTarget.mTexture != mPending.mTarget.mTexture;
+        const bool forced = targetChanged && mTargetChangeResetsState;
+        const bool forcedScissor = targetChanged && mTargetChangeResetsScissor;
+        mApplied.mTarget = mPending.mTarget;
+
+        if (mPending.mShaderImpl != mApplied.mShaderImpl || forced)
+        {
+            written = written && out.WriteValue(uint32_t(kOpSetShader)) &&
+                      out.WritePointer(mPending.mShaderImpl);
+            if (mApplied.mShaderImpl != nullptr)
+            {
+                mApplied.mShaderImpl->OnUnbind();
+            }
+            if (mPending.mShaderImpl != nullptr)
+            {
+                mPending.mShaderImpl->OnBind();
+            }
+            mApplied.mShaderImpl = mPending.mShaderImpl;
+        }
+        if (mPending.mVertexBuffer != mApplied.mVertexBuffer || forced)
+        {
+            VertexBufferImpl* buffer = mPending.mVertexBuffer;
+            if (buffer != nullptr &&
+                (mApplied.mVertexBuffer == nullptr ||
+                 mApplied.mVertexBuffer->GetFormatId() != buffer->GetFormatId()))
+            {
+                written = written && out.WriteValue(uint32_t(kOpSetVertexFormat)) &&
+                          out.WriteValue(int32_t(buffer->GetFormatId()));
+            }
+            written =
+                written && out.WriteValue(uint32_t(kOpSetVertexBuffer)) && out.WritePointer(buffer);
+            mApplied.mVertexBuffer = buffer;
+        }
+        if (mPending.mIndexBuffer != mApplied.mIndexBuffer || forced)
+        {
+            written = written && out.WriteValue(uint32_t(kOpSetIndexBuffer)) &&
+                      out.WritePointer(mPending.mIndexBuffer);
+            mApplied.mIndexBuffer = mPending.mIndexBuffer;
+        }
+        if (mPending.mBlendMode != mApplied.mBlendMode || forced)
+        {
+            written = written && out.WriteValue(uint32_t(kOpSetBlendMode)) &&
+                      out.WriteValue(int32_t(mPending.mBlendMode));
+            mApplied.mBlendMode = mPending.mBlendMode;
+        }
+        if (mPending.mScissorOn != mApplied.mScissorOn || forced || forcedScissor)
+        {
+            written = written && out.WriteValue(uint32_t(kOpEnableScissor)) &&
+                      out.WriteValue(uint8_t(mPending.mScissorOn ? 1 : 0));
+            mApplied.mScissorOn = mPending.mScissorOn;
+        }
+        if (mPending.mScissorOn &&
+            (!SameRect(mPending.mScissorRect, mApplied.mScissorRect) || forced || forcedScissor))
+        {
+            int32_t rect[4] = {};
+            TransformRect(mPending.mScissorRect, rect);
+            written =
+                written && out.WriteValue(uint32_t(kOpSetScissorRect)) && out.WriteValue(rect);
+            std::memcpy(mApplied.mScissorRect, mPending.mScissorRect,
+                        sizeof(mApplied.mScissorRect));
+        }
+        if (mPending.mDepthTestOn != mApplied.mDepthTestOn || forced ||
+            (mPending.mDepthTestOn && mPending.mDepthWriteOn != mApplied.mDepthWriteOn))
+        {
+            written = written && out.WriteValue(uint32_t(kOpSetDepthState)) &&
+                      out.WriteValue(uint8_t(mPending.mDepthTestOn ? 1 : 0));
+            if (mPending.mDepthTestOn)
+            {
+                written = written && out.WriteValue(uint8_t(mPending.mDepthWriteOn ? 1 : 0));
+                mApplied.mDepthWriteOn = mPending.mDepthWriteOn;
+            }
+            mApplied.mDepthTestOn = mPending.mDepthTestOn;
+        }
+        mDirty = false;
+    }
+    if (ShaderVariablesDirty())
+    {
+        written = written && out.WriteValue(uint32_t(kOpShaderVariables)) &&
+                  out.WritePointer(mPending.mShaderImpl) &&
+                  mPending.mShaderImpl->WriteChangedVariables(out) == PV_OK;
+    }
+    return written ? PV_OK : PV_FAIL;
+}
+
+bool Render::ShaderVariablesDirty() const
+{
+    return mPending.mShaderImpl != nullptr && mPending.mShaderImpl->IsDirty();
+}
+
+PvResultEnum Render::Draw(int primitive, int firstVertex, int primitiveCount)
+{
+    if (!mRecording)
+    {
+        return DoDraw(primitive, firstVertex, primitiveCount);
+    }
+    return RecordDraw(false, primitive, firstVertex, primitiveCount, 0, 0);
+}
+
+PvResultEnum Render::DrawIndexed(int primitive, int firstIndex, int primitiveCount,
+                                 int lowestVertex, int vertexCount)
+{
+    return RecordDraw(true, primitive, firstIndex, primitiveCount, lowestVertex, vertexCount);
+}
+
+bool Render::CanMerge(bool indexed, int primitive, int first, bool stateChanged) const
+{
+    const int perPrimitive = VerticesPerPrimitive(primitive);
+    const PendingDraw& pending = mPendingDraw;
+    return !stateChanged && perPrimitive != 0 && pending.mIndexed == indexed &&
+           pending.mPrimitive == primitive && pending.mCount != 0 &&
+           int64_t(first) == int64_t(pending.mFirst) + int64_t(pending.mCount) * perPrimitive;
+}
+
+PvResultEnum Render::RecordDraw(bool indexed, int primitive, int first, int count, int lowest,
+                                int range)
+{
+    if (count < 0)
+    {
+        return PV_FAIL;
+    }
+    const bool stateChanged = mDirty || ShaderVariablesDirty();
+    if (CanMerge(indexed, primitive, first, stateChanged))
+    {
+        PendingDraw& pending = mPendingDraw;
+        pending.mCount += count;
+        if (indexed)
+        {
+            const int low = std::min(pending.mLowest, lowest);
+            const int end = std::max(pending.mLowest + pending.mRange, lowest + range);
+            pending.mLowest = low;
+            pending.mRange = end - low;
+        }
+        return PV_OK;
+    }
+    if (PvResultEnum result = FlushDraw(); result != PV_OK)
+    {
+        return result;
+    }
+    if (stateChanged)
+    {
+        if (PvResultEnum result = FlushState(); result != PV_OK)
+        {
+            return result;
+        }
+    }
+    mPendingDraw = PendingDraw{indexed, primitive, first, count, lowest, range};
+    return PV_OK;
+}
+
+PvResultEnum Render::FlushDraw()
+{
+    const PendingDraw draw = mPendingDraw;
+    mPendingDraw = PendingDraw();
+    if (draw.mCount == 0)
+    {
+        return PV_OK;
+    }
+    CommandBuffer& out = mCommandBuffer;
+    bool written = false;
+    if (draw.mIndexed)
+    {
+        const int indexSize =
+            mApplied.mIndexBuffer != nullptr ? mApplied.mIndexBuffer->GetIndexSize() : 0;
+        const int32_t operands[6] = {draw.mPrimitive, indexSize,    draw.mFirst,
+                                     draw.mCount,     draw.mLowest, draw.mRange};
+        written = out.WriteValue(uint32_t(kOpDrawIndexed)) && out.WriteValue(operands);
+    }
+    else
+    {
+        const int32_t operands[3] = {draw.mPrimitive, draw.mFirst, draw.mCount};
+        written = out.WriteValue(uint32_t(kOpDraw)) && out.WriteValue(operands);
+    }
+    return written ? PV_OK : PV_FAIL;
+}
+
+} // namespace render
