@@ -1,9 +1,27 @@
 #include "Core/App/Application.h"
 
+#include "Platform/Win32/Debug.h"
+
+#include <cstdlib>
+
+// A program links its own app::CreateApplication (the game's makes Game).
+// This stand-in only lets programs that never ask for the application (the
+// tools and the tests of single libraries) link without one.
+__attribute__((weak)) app::Application* app::CreateApplication()
+{
+    return nullptr;
+}
+
 template <>
 app::Application* base::Singletone<app::Application>::Create()
 {
-    return app::CreateApplication();
+    app::Application* application = app::CreateApplication();
+    if (application == nullptr)
+    {
+        platform::ShowErrorBox("This program has no application to run.", "Error");
+        std::abort();
+    }
+    return application;
 }
 
 namespace app
