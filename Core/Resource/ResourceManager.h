@@ -77,6 +77,7 @@ class Destroyer
 {
 public:
     virtual ~Destroyer() = default;
+    virtual bool Sweep() = 0;
 };
 
 template <class T>
@@ -90,18 +91,27 @@ public:
     };
     using Map = std::map<std::wstring, Entry>;
 
-    // Resources still held at exit are unloaded and deleted with the map.
-    ~MapDestroyer() override
+    // Unloads and deletes the entries no handle holds any more (a failed
+    // unload keeps an entry with a zero count). True when it deleted any.
+    bool Sweep() override
     {
-        for (auto& [name, entry] : mMap)
+        for (auto it = mMap.begin(); it != mMap.end(); ++it)
         {
+            if (*it->second.mCount > 0)
+            {
+                continue;
+            }
+            Entry entry = it->second;
+            mMap.erase(it);
             if (entry.mObject->IsLoaded())
             {
                 entry.mObject->UnLoad();
             }
             delete entry.mObject;
             delete entry.mCount;
+            return true;
         }
+        return false;
     }
 
     Map mMap;
