@@ -77,6 +77,10 @@ class Destroyer
 {
 public:
     virtual ~Destroyer() = default;
+    // Unloads every loaded resource of the map. Unloading may let handles to
+    // other resources go (an atlas member holds its atlas), which can take
+    // entries out of this map or another.
+    virtual void UnloadAll() = 0;
 };
 
 template <class T>
@@ -89,6 +93,23 @@ public:
         int* mCount;
     };
     using Map = std::map<std::wstring, Entry>;
+
+    void UnloadAll() override
+    {
+        std::vector<std::wstring> names;
+        for (const auto& entry : mMap)
+        {
+            names.push_back(entry.first);
+        }
+        for (const std::wstring& name : names)
+        {
+            auto found = mMap.find(name);
+            if (found != mMap.end() && found->second.mObject->IsLoaded())
+            {
+                found->second.mObject->UnLoad();
+            }
+        }
+    }
 
     // Resources still held at exit are unloaded and deleted with the map.
     ~MapDestroyer() override
