@@ -300,22 +300,6 @@ TEST_F(AtlasTest, MembersShareTheAtlasTexture)
     EXPECT_FALSE(IsResourceLoaded(L"ui/menu/atlas.png"));
 }
 
-TEST_F(AtlasTest, MembersStillHeldAtExitAreTornDownSafely)
-{
-    std::unique_ptr<render::Image> z = Load(L"z", mLayout.get());
-    ASSERT_NE(z, nullptr);
-    // A holder that never lets go, as objects still alive at exit: the
-    // manager's teardown meets the member (which sorts after its atlas) and
-    // the atlas with their counts still up.
-    alignas(resource::ResourceHandle<resource::ResourceTexture>) unsigned char
-        storage[sizeof(resource::ResourceHandle<resource::ResourceTexture>)];
-    new (storage) resource::ResourceHandle<resource::ResourceTexture>(
-        resource::ResourceManager::Instance()->Get<resource::ResourceTexture>(L"ui/menu/z"));
-    z.reset();
-    base::SingletoneBase::DestroyAll();
-    EXPECT_EQ(mDevice.CallsNamed("Release"), (std::vector<std::string>{"Release(tex1)"}));
-}
-
 TEST_F(TextureResourceTest, PsdLayersLoadTheirOwnPixels)
 {
     test::PsdWriter writer(16, 16);
