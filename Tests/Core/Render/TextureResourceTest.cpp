@@ -15,6 +15,9 @@
 #include "Tests/Helpers/TempDir.h"
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <filesystem>
 #include <memory>
@@ -302,6 +305,11 @@ TEST_F(AtlasTest, MembersShareTheAtlasTexture)
 
 TEST_F(AtlasTest, MembersStillHeldAtExitAreTornDownSafely)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The manager leaves resources still held to their holders, and the
+    // holder below never lets go: what it holds is never freed.
+    __lsan::ScopedDisabler keepHeldResources;
+#endif
     std::unique_ptr<render::Image> z = Load(L"z", mLayout.get());
     ASSERT_NE(z, nullptr);
     // A holder that never lets go, as objects still alive at exit: the
