@@ -237,14 +237,6 @@ Graphics::DrawCustomIndexed(int primitive, void* vertices, const BufferAllocatio
     return param;
 }
 
-uint32_t TintToSpecular(float tint)
-{
-    // Clamped: a tint past 1 would wrap round to a small one.
-    const float clamped = tint > 0.0f ? (tint < 1.0f ? tint : 1.0f) : 0.0f;
-    const uint32_t t = uint32_t(clamped * 255.0f) & 0xFF;
-    return (t << 8) | (255 - t);
-}
-
 void GraphicsFriend::Attach(Graphics* graphics)
 {
     mGraphics = graphics;

@@ -141,8 +141,4 @@ private:
     bool mOwnsFrame = false;
 };
 
-// The specular colour of a SVertex2D that carries a tint of 0 to 1 to the
-// tint shader: the green byte holds the tint, the blue byte its complement.
-uint32_t TintToSpecular(float tint);
-
 } // namespace render
