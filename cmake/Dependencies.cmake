@@ -13,3 +13,12 @@ target_include_directories(utfcpp SYSTEM INTERFACE ${UTFCPP_INCLUDE_DIR})
 
 # Tests encode their own Ogg Vorbis clips.
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+
+# DevIL decodes BMP, GIF, JPEG, PNG and TGA pictures (Debian: libdevil-dev).
+# pkg-config gives the hints; the header and the library are what count.
+pkg_check_modules(PC_DEVIL QUIET IL)
+find_path(DEVIL_INCLUDE_DIR IL/il.h HINTS ${PC_DEVIL_INCLUDE_DIRS} REQUIRED)
+find_library(DEVIL_LIBRARY NAMES IL HINTS ${PC_DEVIL_LIBRARY_DIRS} REQUIRED)
+add_library(devil INTERFACE)
+target_include_directories(devil SYSTEM INTERFACE ${DEVIL_INCLUDE_DIR})
+target_link_libraries(devil INTERFACE ${DEVIL_LIBRARY})
