@@ -188,6 +188,9 @@ protected:
     void DestroyDeviceObjects();
     // Forgets the last applied state record, so the next one is compared again.
     void ForgetLastAppliedState() { mLastAppliedState = nullptr; }
+    // Forgets which target the stream set last, so the next one is recorded
+    // again (after a device reset, or when a recorded frame was dropped).
+    void ForgetRecordedTarget() { mRecordedTargetKnown = false; }
 
     // Set by the back end's constructor.
     bool mResetStateOnBeginFrame = false;
