@@ -6,8 +6,6 @@ namespace resource
 namespace
 {
 
-// Deletes the entries nobody holds until nothing changes: deleting one may
-// let go of the last handle to another.
 void SweepAll(std::vector<std::unique_ptr<Destroyer>>& destroyers)
 {
     bool deleted = true;
@@ -23,11 +21,13 @@ void SweepAll(std::vector<std::unique_ptr<Destroyer>>& destroyers)
 
 } // namespace
 
-// Resources nobody holds are unloaded and deleted. Resources still held stay
-// with their holders (deleting them here would leave those handles pointing
-// at freed memory) but are unloaded, so their device objects go while the
-// device still exists; unloading lets their own handles go, which may leave
-// more resources unheld.
+// Resources nobody holds are unloaded and deleted; deleting one may let go of
+// the last handle to another, so the sweep repeats until nothing changes.
+// Resources still held are then unloaded, so that what they keep on the
+// device goes while the device still exists, but they stay allocated for
+// their holders: deleting them here would leave those handles pointing at
+// freed memory. Unloading them may let go of others, which a last sweep
+// deletes.
 ResourceManager::~ResourceManager()
 {
     SweepAll(mDestroyers);

@@ -15,6 +15,9 @@
 #include "Tests/Helpers/TempDir.h"
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <filesystem>
 #include <memory>
@@ -302,13 +305,17 @@ TEST_F(AtlasTest, MembersShareTheAtlasTexture)
 
 TEST_F(AtlasTest, MembersStillHeldAtExitAreTornDownSafely)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The manager leaves resources still held to their holders, and the
+    // holder below never lets go: what it holds is never freed.
+    __lsan::ScopedDisabler keepHeldResources;
+#endif
     std::unique_ptr<render::Image> z = Load(L"z", mLayout.get());
     ASSERT_NE(z, nullptr);
     // A holder that never lets go, as objects still alive at exit: the
     // manager's teardown meets the member (which sorts after its atlas) and
-    // the atlas with their counts still up. The held member stays with its
-    // holder, unloaded; the atlas it let go of is deleted.
-    alignas(resource::ResourceHandle<resource::ResourceTexture>) static unsigned char
+    // the atlas with their counts still up.
+    alignas(resource::ResourceHandle<resource::ResourceTexture>) unsigned char
         storage[sizeof(resource::ResourceHandle<resource::ResourceTexture>)];
     new (storage) resource::ResourceHandle<resource::ResourceTexture>(
         resource::ResourceManager::Instance()->Get<resource::ResourceTexture>(L"ui/menu/z"));
