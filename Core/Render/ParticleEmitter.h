@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/Base/MathTypes.h"
+#include "Core/Base/Result.h"
+#include "Core/Render/DrawRecords.h"
 
 #include <memory>
 #include <string>
@@ -8,10 +10,15 @@
 namespace particles
 {
 class Emitter;
-}
+struct RenderedList;
+} // namespace particles
 
 namespace render
 {
+
+class DrawParam;
+class Graphics;
+class ShaderTextured;
 
 // Play states of a particle effect.
 enum ParticleState
@@ -26,7 +33,7 @@ enum ParticleState
 // system, with its own play state, position, direction and loop mode. It
 // advances in Update and draws its living particles into the dynamic caches.
 // A new effect is stopped; it owns its library emitter.
-class ParticleEmitter
+class ParticleEmitter : private GraphicsFriend
 {
 public:
     // atlasBase: the particle system's index of the first atlas of the file
@@ -62,6 +69,17 @@ public:
     // 1 loops, 2 plays once; any other value plays as the effect file says.
     void SetLoopMode(int mode);
 
+    // Draws the living particles of a playing or finishing effect inside its
+    // visible interval with the context's image shader: one draw per
+    // rendered list, alpha blended, or additive for intense particles. The
+    // positions go through transform (null: none), then the context's world
+    // transform. The context's blend mode is kept. Lists whose atlas is
+    // missing are skipped. Optional outputs: the number of particles drawn,
+    // and the boxes of their corners before and after transform.
+    // Normally called through Graphics::DrawParticles.
+    PvResultEnum Draw(Graphics* graphics, const DrawParam* transform, int* count,
+                      math::AABB* before, math::AABB* after);
+
     const std::string& GetTextureFolder() const { return mTextureFolder; }
     bool HasStaticAtlases() const { return mHasStaticAtlases; }
     int GetAtlasBase() const { return mAtlasBase; }
@@ -71,6 +89,9 @@ private:
     // The interval step of play and finish: a stopped effect, or one outside
     // its visible interval, starts again from the beginning of the interval.
     void EnterInterval();
+    PvResultEnum DrawList(ShaderTextured* shader, const particles::RenderedList& list,
+                          const DrawParam* transform, math::AABB* before, math::AABB* after,
+                          int* drawn);
 
     std::unique_ptr<particles::Emitter> mEmitter;
     std::string mTextureFolder;

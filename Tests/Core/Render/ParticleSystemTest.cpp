@@ -1,11 +1,11 @@
 #include "Core/Render/ParticleSystem.h"
 
-#include "Core/Base/Log.h"
 #include "Core/Render/Image.h"
 #include "Platform/D3D9/FakeGraphicsDevice.h"
 #include "Platform/Particles/Emitter.h"
 #include "Tests/Core/File/DataFolderFixture.h"
 #include "Tests/Helpers/DdsWriter.h"
+#include "Tests/Helpers/LogText.h"
 #include "Tests/Helpers/Render/DeviceRender.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +19,6 @@ namespace
 
 using render::ParticleEmitter;
 using render::ParticleSystem;
-
-struct LogRecorder : base::LogOutput
-{
-    explicit LogRecorder(std::wstring* text) : mText(text) {}
-    void Write(const std::wstring& text) override { *mText += text; }
-    std::wstring* mText;
-};
 
 // "spark" plays once: a burst of 4 living 100 ms. "fog" loops. "slow" does not
 // interpolate and steps by 10 ms. "late" becomes visible at 200 ms. "twin"
@@ -60,7 +53,7 @@ protected:
     void SetUp() override
     {
         test::DataFolderTest::SetUp();
-        base::MainLog::Instance()->AddTextOutput(std::make_unique<LogRecorder>(&mLog));
+        test::LogText::Capture(&mLog);
         mDir.WriteFile("fx/effects.ptc", kEffects);
         mSystem = ParticleSystem::Instance();
         mSystem->SetFolder("fx/");
