@@ -9,7 +9,7 @@ build-essential cmake ninja-build pkg-config
 clang libclang-rt-14-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 libsdl2-dev libsdl2-mixer-dev libvorbis-dev libepoxy-dev
-glslang-dev libspirv-cross-c-shared-dev spirv-cross
+glslang-dev spirv-tools libspirv-cross-c-shared-dev spirv-cross
 libdevil-dev libtinyxml2-dev libutfcpp-dev
 xvfb xauth xdotool libgl1-mesa-dri
 "

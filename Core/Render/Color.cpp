@@ -28,4 +28,10 @@ uint32_t Color::ToARGB() const
     return (ToByte(a) << 24) | (ToByte(r) << 16) | (ToByte(g) << 8) | ToByte(b);
 }
 
+uint32_t TintToSpecular(float tint)
+{
+    const uint32_t t = ToByte(tint);
+    return (t << 8) | (255 - t);
+}
+
 } // namespace render

@@ -25,4 +25,9 @@ struct Color
     bool operator==(const Color& other) const = default;
 };
 
+// The specular colour that carries a tint to the tint shader: t = trunc(tint
+// x 255) in green and 255 - t in blue, red and alpha 0. The tint is clamped to
+// 0..1 first, so that 1.004 stays a full tint instead of wrapping to none.
+uint32_t TintToSpecular(float tint);
+
 } // namespace render

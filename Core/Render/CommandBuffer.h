@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Core/Base/MemoryStream.h"
+
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 namespace render
 {
@@ -12,25 +13,14 @@ namespace render
 // frame writes it again from position 0. Values are stored in the machine's
 // byte order and pointers at their native width: the stream lives only inside
 // the running process.
-class CommandBuffer
+class CommandBuffer : public base::MemoryStream
 {
 public:
     CommandBuffer() = default;
-    CommandBuffer(const CommandBuffer&) = delete;
-    CommandBuffer& operator=(const CommandBuffer&) = delete;
 
-    // Bytes moved; a read stops at the end of the stream.
-    int Read(void* buffer, int count);
-    int Write(const void* buffer, int count);
-    // origin 0: from the start, 1: from the current position, 2: from the end;
-    // the position stays within the stream. Returns the new position.
-    int Seek(int offset, int origin);
-    // Grows to hold at least size bytes, keeping the contents when keep is set.
-    void Resize(int size, bool keep);
-
-    int GetPosition() const { return mPosition; }
-    int GetSize() const { return mSize; }
-    bool IsEof() const { return mPosition == mSize; }
+    // Grows to hold at least size bytes, keeping the contents when keep is
+    // set; a smaller size leaves the stream as it is.
+    void Resize(int size, bool keep) override;
 
     // One value of 1, 4, 8 or 16 bytes; false when fewer bytes moved.
     template <class T>
@@ -68,11 +58,6 @@ public:
         *pointer = static_cast<T*>(const_cast<void*>(raw));
         return true;
     }
-
-private:
-    std::unique_ptr<uint8_t[]> mData;
-    int mPosition = 0;
-    int mSize = 0;
 };
 
 } // namespace render

@@ -1,6 +1,9 @@
 #include "Core/Render/Render.h"
 
+#include "Core/File/ImageContainer.h"
 #include "Core/Render/Buffer.h"
+#include "Core/Render/Image.h"
+#include "Core/Render/ResourceTexture.h"
 #include "Core/Render/Shader.h"
 #include "Core/Render/ShaderImpl.h"
 #include "Core/Render/Texture.h"
@@ -212,6 +215,39 @@ void Render::GetTexturedShader(resource::ResourceHandle<ShaderTextured>* out) co
 void Render::GetTintShader(resource::ResourceHandle<ShaderTextured>* out) const
 {
     *out = resource::ResourceHandle<ShaderTextured>(mTintShader.get(), nullptr);
+}
+
+PvResultEnum Render::LoadImage(const std::wstring& name, file::ImageContainer* container,
+                               std::unique_ptr<Image>* out, base::ImageInfo* info)
+{
+    const std::wstring resourceName = container != nullptr ? container->GetFullPath() + name : name;
+    auto texture =
+        resource::ResourceManager::Instance()->Get<resource::ResourceTexture>(resourceName);
+    if (!texture)
+    {
+        return PV_FAIL;
+    }
+    texture->SetRender(this);
+    if (container != nullptr)
+    {
+        texture->SetSource(container, name);
+    }
+    if (!texture->IsLoaded())
+    {
+        if (PvResultEnum result = texture->Load(); result != PV_OK)
+        {
+            texture.Release();
+            return result;
+        }
+    }
+    auto image = std::make_unique<Image>();
+    image->SetResource(texture);
+    if (info != nullptr)
+    {
+        *info = texture->GetImageInfo();
+    }
+    *out = std::move(image);
+    return PV_OK;
 }
 
 TargetRecord Render::GetBackBufferTarget() const

@@ -17,10 +17,21 @@ namespace app
 class Window;
 }
 
+namespace base
+{
+class ImageInfo;
+}
+
+namespace file
+{
+class ImageContainer;
+}
+
 namespace render
 {
 
 class Buffer;
+class Image;
 class Shader;
 class ShaderImpl;
 class ShaderTextured;
@@ -123,6 +134,14 @@ public:
     void GetTexturedShader(resource::ResourceHandle<ShaderTextured>* out) const;
     void GetTintShader(resource::ResourceHandle<ShaderTextured>* out) const;
 
+    // A new image of the texture resource named name (with a container: the
+    // container's full path + name, loaded from the layer name). The
+    // resource is shared with every image of that name and loaded on first
+    // use; its description is copied to info when one is given. A failed load
+    // creates no image and returns its result.
+    PvResultEnum LoadImage(const std::wstring& name, file::ImageContainer* container,
+                           std::unique_ptr<Image>* out, base::ImageInfo* info);
+
     // Back-end objects add themselves when made and leave when destroyed.
     void RegisterBuffer(Buffer* buffer);
     void RegisterTexture(Texture* texture);
@@ -169,6 +188,9 @@ protected:
     void DestroyDeviceObjects();
     // Forgets the last applied state record, so the next one is compared again.
     void ForgetLastAppliedState() { mLastAppliedState = nullptr; }
+    // Forgets which target the stream set last, so the next one is recorded
+    // again (after a device reset, or when a recorded frame was dropped).
+    void ForgetRecordedTarget() { mRecordedTargetKnown = false; }
 
     // Set by the back end's constructor.
     bool mResetStateOnBeginFrame = false;

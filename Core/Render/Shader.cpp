@@ -1,6 +1,7 @@
 #include "Core/Render/Shader.h"
 
 #include "Core/Base/Log.h"
+#include "Core/File/FileUtils.h"
 #include "Core/Render/Render.h"
 
 namespace render
@@ -15,14 +16,22 @@ ShaderTextReader& Reader()
     return reader;
 }
 
+// Program texts come through the file manager, so they may sit in a pack; a
+// UTF-8 signature is dropped before the text reaches the compiler. A missing
+// or empty file fails.
 PvResultEnum ReadProgramText(const std::wstring& path, std::string* text)
 {
-    if (!Reader())
+    if (Reader())
     {
-        PV_LOG(L"No reader for shader file %s\n") % path;
+        return Reader()(path, text);
+    }
+    *text = file::ReadTextFile(path);
+    if (text->empty())
+    {
+        PV_LOG(L"Cannot read shader file %s\n") % path;
         return PV_FAIL;
     }
-    return Reader()(path, text);
+    return PV_OK;
 }
 
 } // namespace

@@ -15,7 +15,8 @@ class Render;
 class Texture;
 
 // Reads a whole program text file (UTF-8) into text; 0 or a failure. File
-// shaders read their programs through it until the file manager takes over.
+// shaders read their programs through the file manager (file::ReadTextFile)
+// unless a reader is set here; null restores the file manager.
 using ShaderTextReader = std::function<PvResultEnum(const std::wstring& path, std::string* text)>;
 void SetShaderTextReader(ShaderTextReader reader);
 

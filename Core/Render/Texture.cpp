@@ -1,5 +1,6 @@
 #include "Core/Render/Texture.h"
 
+#include "Core/Render/ImageData.h"
 #include "Core/Render/Render.h"
 
 namespace render
@@ -23,16 +24,44 @@ Texture::~Texture()
 
 bool Texture::HitTest(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+    return mHitMask.Test(x, y);
+}
+
+PvResultEnum Texture::BeginImage(const ImageData& image)
+{
+    int maxWidth = kMaxImageSize;
+    int maxHeight = kMaxImageSize;
+    if (mRender != nullptr)
     {
-        return false;
+        const RenderCaps& caps = mRender->GetCaps();
+        if (caps.mMaxTextureWidth > 0 && caps.mMaxTextureWidth < unsigned(maxWidth))
+        {
+            maxWidth = int(caps.mMaxTextureWidth);
+        }
+        if (caps.mMaxTextureHeight > 0 && caps.mMaxTextureHeight < unsigned(maxHeight))
+        {
+            maxHeight = int(caps.mMaxTextureHeight);
+        }
     }
-    const size_t bit = size_t(y) * size_t(mWidth) + size_t(x);
-    if (bit / 8 >= mHitMask.size())
+    if (image.GetWidth() <= 0 || image.GetHeight() <= 0 || image.GetWidth() > maxWidth ||
+        image.GetHeight() > maxHeight || image.GetLevelCount() < 1)
     {
-        return false;
+        ForgetImage();
+        return PV_FAIL;
     }
-    return (mHitMask[bit / 8] & (1u << (bit % 8))) != 0;
+    mWidth = image.GetWidth();
+    mHeight = image.GetHeight();
+    mRenderTarget = false;
+    mDynamic = false;
+    mHitMask.Resize(mWidth, mHeight);
+    return PV_OK;
+}
+
+void Texture::ForgetImage()
+{
+    mWidth = 0;
+    mHeight = 0;
+    mHitMask.Clear();
 }
 
 } // namespace render

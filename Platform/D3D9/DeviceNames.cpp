@@ -28,6 +28,25 @@ const char* ToString(DeviceResult result)
     return "Unknown";
 }
 
+unsigned PrimitiveVertexCount(PrimitiveType type, unsigned count)
+{
+    switch (type)
+    {
+    case PrimitiveType::PointList:
+        return count;
+    case PrimitiveType::LineList:
+        return count * 2;
+    case PrimitiveType::LineStrip:
+        return count + 1;
+    case PrimitiveType::TriangleList:
+        return count * 3;
+    case PrimitiveType::TriangleStrip:
+    case PrimitiveType::TriangleFan:
+        return count + 2;
+    }
+    return 0;
+}
+
 const char* ToString(PrimitiveType type)
 {
     switch (type)

@@ -102,26 +102,6 @@ std::string SizeText(const PresentParameters& parameters)
            (parameters.mWindowed ? " windowed" : " fullscreen");
 }
 
-// Vertices a draw of count primitives of a type reads.
-unsigned VerticesOf(PrimitiveType type, unsigned count)
-{
-    switch (type)
-    {
-    case PrimitiveType::PointList:
-        return count;
-    case PrimitiveType::LineList:
-        return count * 2;
-    case PrimitiveType::LineStrip:
-        return count + 1;
-    case PrimitiveType::TriangleList:
-        return count * 3;
-    case PrimitiveType::TriangleStrip:
-    case PrimitiveType::TriangleFan:
-        return count + 2;
-    }
-    return 0;
-}
-
 } // namespace
 
 DeviceCapabilities FakeGraphicsDevice::DefaultCapabilities()
@@ -739,7 +719,7 @@ DeviceResult FakeGraphicsDevice::DrawPrimitive(PrimitiveType type, unsigned star
     }
     else
     {
-        result = CheckStream(VerticesOf(type, primitiveCount), startVertex);
+        result = CheckStream(PrimitiveVertexCount(type, primitiveCount), startVertex);
     }
     if (result == DeviceResult::Ok)
     {
@@ -761,7 +741,7 @@ DeviceResult FakeGraphicsDevice::DrawIndexedPrimitive(PrimitiveType type, int ba
         return result;
     }
     auto* indices = dynamic_cast<FakeIndexBuffer*>(mIndices);
-    const unsigned indexCount = VerticesOf(type, primitiveCount);
+    const unsigned indexCount = PrimitiveVertexCount(type, primitiveCount);
     result = DeviceResult::Ok;
     if (!mInScene || indices == nullptr || indices->GetBuffer().IsLocked() || primitiveCount == 0 ||
         primitiveCount > mCapabilities.mMaxPrimitiveCount ||

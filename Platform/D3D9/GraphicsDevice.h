@@ -307,7 +307,8 @@ public:
     virtual DeviceResult Reset(const PresentParameters& parameters) = 0;
     virtual DeviceResult Present() = 0;
 
-    // The whole current target; colour is 0xAARRGGBB.
+    // The viewport of the current target, within the scissor rectangle while
+    // the scissor test is on; colour is 0xAARRGGBB.
     virtual DeviceResult Clear(unsigned flags, uint32_t color, float z, uint32_t stencil) = 0;
     virtual DeviceResult BeginScene() = 0;
     virtual DeviceResult EndScene() = 0;
@@ -384,5 +385,8 @@ public:
 
 // Names for log lines and test messages.
 const char* ToString(DeviceResult result);
+
+// The vertices (or indices) a draw of count primitives of a type reads.
+unsigned PrimitiveVertexCount(PrimitiveType type, unsigned count);
 
 } // namespace platform

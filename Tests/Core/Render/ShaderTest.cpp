@@ -1,4 +1,9 @@
+#include "Core/Base/StringUtils.h"
+#include "Core/File/FileManager.h"
 #include "Tests/Core/Render/RenderFixture.h"
+#include "Tests/Helpers/TempDir.h"
+
+#include <filesystem>
 
 #include <map>
 
@@ -105,6 +110,30 @@ TEST(Shader, LoadsItsProgramsFromTheFolder)
         // The last handle unloads the shader and frees its impl.
         EXPECT_EQ(r.mRender.GetShaderImpls().size(), 3u) << c.what;
     }
+    base::SingletoneBase::DestroyAll();
+}
+
+TEST(Shader, ReadsItsProgramsThroughTheFileManager)
+{
+    test::TempDir dir;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    ASSERT_EQ(file::FileManager::Instance()->SetRoot(
+                  base::ToWideString(dir.Folder(), base::StringEncoding::Utf8)),
+              PV_OK);
+    dir.WriteFile("fx/Mob/VS.hlsl", kVertex);
+    dir.WriteFile("fx/Mob/PS.hlsl", kPixel);
+    dir.WriteFile("fx/Half/VS.hlsl", kVertex);
+    {
+        test::RenderRig r;
+        for (auto [folder, expected] : {std::pair{L"fx/Mob/", PV_OK}, {L"fx/Half/", PV_FAIL}})
+        {
+            auto shader =
+                resource::ResourceManager::Instance()->Get<render::ShaderTextured>(folder);
+            ASSERT_EQ(shader->SetRender(&r.mRender), PV_OK);
+            EXPECT_EQ(shader->Load(), expected);
+        }
+    }
+    std::filesystem::current_path(previous);
     base::SingletoneBase::DestroyAll();
 }
 

@@ -431,9 +431,40 @@ DeviceTexture::DeviceTexture(DeviceRender* render) : Texture(render), mDevice(re
 {
 }
 
-PvResultEnum DeviceTexture::CreateFromImage(render::ImageData&)
+// What a back end does with a decoded picture: a managed texture of the
+// picture's size, format and level count, level 0 filled through a lock
+// together with the hit mask.
+PvResultEnum DeviceTexture::CreateFromImage(render::ImageData& image)
 {
-    return PV_FAIL;
+    mSurface.reset();
+    mGpu.reset();
+    if (BeginImage(image) != PV_OK)
+    {
+        return PV_FAIL;
+    }
+    static const platform::TextureFormat kFormats[] = {
+        platform::TextureFormat::A8R8G8B8, platform::TextureFormat::Dxt1,
+        platform::TextureFormat::Dxt3, platform::TextureFormat::Dxt5};
+    const int format = image.GetFormat();
+    platform::LockedRect locked;
+    bool ok =
+        format >= 0 && format < 4 &&
+        mDevice->CreateTexture(unsigned(mWidth), unsigned(mHeight), unsigned(image.GetLevelCount()),
+                               platform::TextureUsage::None, kFormats[format],
+                               platform::MemoryPool::Managed, &mGpu) == DeviceResult::Ok &&
+        mGpu->LockLevel0(false, &locked) == DeviceResult::Ok;
+    if (ok)
+    {
+        ok = image.CopyTo(locked.mBits, locked.mPitch, mWidth, &mHitMask) == PV_OK;
+        ok = mGpu->UnlockLevel0() == DeviceResult::Ok && ok;
+    }
+    if (!ok)
+    {
+        mGpu.reset();
+        ForgetImage();
+        return PV_FAIL;
+    }
+    return PV_OK;
 }
 
 PvResultEnum DeviceTexture::Make(int width, int height, platform::TextureUsage usage)
@@ -472,7 +503,10 @@ PvResultEnum DeviceTexture::Restore()
 PvResultEnum DeviceTexture::Release()
 {
     mSurface.reset();
-    mGpu.reset();
+    if (mRenderTarget || mDynamic)
+    {
+        mGpu.reset();
+    }
     return PV_OK;
 }
 

@@ -6,6 +6,7 @@
 // slots mapped onto device calls.
 
 #include "Core/Render/Buffer.h"
+#include "Core/Render/ImageData.h"
 #include "Core/Render/Render.h"
 #include "Core/Render/ShaderImpl.h"
 #include "Core/Render/Texture.h"
@@ -104,7 +105,7 @@ private:
     bool mDynamic = false;
 };
 
-// Render-target and dynamic textures only; image uploads are not needed here.
+// Managed textures made from images, render-target and dynamic textures.
 class DeviceTexture : public render::Texture
 {
 public:

@@ -62,10 +62,12 @@ PvResultEnum DrawSpriteQuad(render::Render& render, render::RenderState& state,
     const float right = left + quad.mSize;
     const float bottom = top + quad.mSize;
     auto* corner = static_cast<render::SVertex2D*>(bits);
-    corner[0] = {left, top, 0.0f, 1.0f, 0xFFFFFFFFu, 0x000000FFu, 0.0f, 0.0f};
-    corner[1] = {right, top, 0.0f, 1.0f, 0xFFFFFFFFu, 0x000000FFu, 1.0f, 0.0f};
-    corner[2] = {right, bottom, 0.0f, 1.0f, 0xFFFFFFFFu, 0x000000FFu, 1.0f, 1.0f};
-    corner[3] = {left, bottom, 0.0f, 1.0f, 0xFFFFFFFFu, 0x000000FFu, 0.0f, 1.0f};
+    const uint32_t diffuse = quad.mDiffuse;
+    const uint32_t specular = quad.mSpecular;
+    corner[0] = {left, top, 0.0f, 1.0f, diffuse, specular, 0.0f, 0.0f};
+    corner[1] = {right, top, 0.0f, 1.0f, diffuse, specular, 1.0f, 0.0f};
+    corner[2] = {right, bottom, 0.0f, 1.0f, diffuse, specular, 1.0f, 1.0f};
+    corner[3] = {left, bottom, 0.0f, 1.0f, diffuse, specular, 0.0f, 1.0f};
 
     state.mVertexBuffer = vertexAllocation.mBuffer->GetVertexImpl();
     state.mIndexBuffer = indexAllocation.mBuffer->GetIndexImpl();

@@ -8,6 +8,8 @@
 #include "Core/Base/Result.h"
 #include "Core/Render/RenderTypes.h"
 
+#include <cstdint>
+
 namespace render
 {
 class Render;
@@ -27,6 +29,8 @@ struct SpriteQuad
     float mY = 0.0f;
     float mSize = 16.0f;
     bool mUse32BitIndices = false;
+    uint32_t mDiffuse = 0xFFFFFFFFu;
+    uint32_t mSpecular = 0x000000FFu; // no tint
 };
 
 // state is the drawing context's record: its buffers and shader are set here.

@@ -1,0 +1,122 @@
+#include "Tests/Helpers/Render/ImageFiles.h"
+
+#include "Core/Render/ImageDataDevil.h"
+
+#include <IL/il.h>
+
+namespace test
+{
+
+namespace
+{
+
+void Put16(std::string& out, unsigned value)
+{
+    out += char(value & 255);
+    out += char((value >> 8) & 255);
+}
+
+void Put32(std::string& out, uint32_t value)
+{
+    Put16(out, value & 0xffff);
+    Put16(out, value >> 16);
+}
+
+uint32_t PixelAt(const Picture& picture, int x, int y)
+{
+    return picture.mPixels[size_t(y) * size_t(picture.mWidth) + size_t(x)];
+}
+
+} // namespace
+
+std::string TgaFile(const Picture& picture, bool topDown)
+{
+    std::string out;
+    out += char(0); // no id
+    out += char(0); // no colour map
+    out += char(2); // uncompressed true colour
+    out.append(5, char(0));
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, unsigned(picture.mWidth));
+    Put16(out, unsigned(picture.mHeight));
+    out += char(32);
+    out += char(8 | (topDown ? 0x20 : 0)); // 8 alpha bits, origin
+    for (int row = 0; row < picture.mHeight; ++row)
+    {
+        const int y = topDown ? row : picture.mHeight - 1 - row;
+        for (int x = 0; x < picture.mWidth; ++x)
+        {
+            Put32(out, PixelAt(picture, x, y)); // B, G, R, A
+        }
+    }
+    return out;
+}
+
+std::string BmpFile(const Picture& picture)
+{
+    const int rowBytes = (picture.mWidth * 3 + 3) / 4 * 4;
+    const uint32_t imageBytes = uint32_t(rowBytes * picture.mHeight);
+    std::string out = "BM";
+    Put32(out, 54 + imageBytes);
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, uint32_t(picture.mWidth));
+    Put32(out, uint32_t(picture.mHeight)); // positive: bottom-up
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, 0); // no compression
+    Put32(out, imageBytes);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (int y = picture.mHeight - 1; y >= 0; --y)
+    {
+        std::string row;
+        for (int x = 0; x < picture.mWidth; ++x)
+        {
+            const uint32_t pixel = PixelAt(picture, x, y);
+            row += char(pixel & 255);
+            row += char((pixel >> 8) & 255);
+            row += char((pixel >> 16) & 255);
+        }
+        row.resize(size_t(rowBytes), char(0));
+        out += row;
+    }
+    return out;
+}
+
+std::string DevilFile(const Picture& picture, const std::wstring& extension)
+{
+    std::vector<uint8_t> rgba;
+    for (uint32_t pixel : picture.mPixels)
+    {
+        rgba.push_back(uint8_t(pixel >> 16));
+        rgba.push_back(uint8_t(pixel >> 8));
+        rgba.push_back(uint8_t(pixel));
+        rgba.push_back(uint8_t(pixel >> 24));
+    }
+    ilInit();
+    ILuint name = 0;
+    ilGenImages(1, &name);
+    ilBindImage(name);
+    std::string out;
+    if (ilTexImage(ILuint(picture.mWidth), ILuint(picture.mHeight), 1, 4, IL_RGBA, IL_UNSIGNED_BYTE,
+                   rgba.data()) == IL_TRUE)
+    {
+        ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT); // the rows above run from the top
+        std::vector<uint8_t> buffer(rgba.size() * 2 + 4096);
+        const ILuint size = ilSaveL(render::ImageDataDevil::TypeForExtension(extension),
+                                    buffer.data(), ILuint(buffer.size()));
+        out.assign(reinterpret_cast<const char*>(buffer.data()), size);
+    }
+    ilDeleteImages(1, &name);
+    while (ilGetError() != IL_NO_ERROR)
+    {
+    }
+    return out;
+}
+
+} // namespace test

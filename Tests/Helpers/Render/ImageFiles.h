@@ -1,0 +1,28 @@
+#pragma once
+
+// Picture files for decoder tests: TGA and BMP written by hand, PNG and JPEG
+// written by DevIL itself.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace test
+{
+
+// Pixels as 0xAARRGGBB, rows from the top.
+struct Picture
+{
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<uint32_t> mPixels;
+};
+
+// Uncompressed 32-bit TGA; rows stored bottom-up unless topDown is set.
+std::string TgaFile(const Picture& picture, bool topDown);
+// 24-bit BMP with rows stored bottom-up; alpha is dropped.
+std::string BmpFile(const Picture& picture);
+// Saved by DevIL in the type named by its extension (".png", ".jpg").
+std::string DevilFile(const Picture& picture, const std::wstring& extension);
+
+} // namespace test
