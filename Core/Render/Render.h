@@ -32,6 +32,7 @@ namespace render
 
 class Buffer;
 class Image;
+class RenderTarget;
 class Shader;
 class ShaderImpl;
 class ShaderTextured;
@@ -141,6 +142,11 @@ public:
     // creates no image and returns its result.
     PvResultEnum LoadImage(const std::wstring& name, file::ImageContainer* container,
                            std::unique_ptr<Image>* out, base::ImageInfo* info);
+
+    // A new render target of width x height pixels (see RenderTarget); on
+    // failure nothing is made and the back end's result is returned.
+    PvResultEnum CreateRenderTarget(int width, int height, std::unique_ptr<RenderTarget>* out,
+                                    bool setProjection);
 
     // Back-end objects add themselves when made and leave when destroyed.
     void RegisterBuffer(Buffer* buffer);

@@ -15,6 +15,9 @@
 #include "Tests/Helpers/TempDir.h"
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <filesystem>
 #include <memory>

@@ -1,0 +1,147 @@
+#pragma once
+
+// What a draw operation of render::Graphics records: one record per kind of
+// drawing, carried by the draw-parameter temporaries of DrawParam.h and drawn
+// once, when the last temporary of the expression goes.
+
+#include "Core/Base/MathTypes.h"
+#include "Core/Base/Result.h"
+#include "Core/Render/RenderTypes.h"
+#include "Core/Render/TextFormat.h"
+
+#include <string>
+
+namespace render
+{
+
+class DrawParam;
+class Font;
+class Graphics;
+class Image;
+class IndexBufferImpl;
+class ParticleEmitter;
+class Render;
+class Shader;
+class ShaderImpl;
+class VertexBufferImpl;
+class VertexFormat;
+
+// The link of a record (or a font, or an emitter) to the drawing context it
+// draws through; all null when made without one. The hooks change the
+// context's state record and mark it dirty.
+class GraphicsFriend
+{
+public:
+    // Takes the context with its Render and state record (null: none).
+    void Attach(Graphics* graphics);
+
+    void SetShaderImpl(ShaderImpl* impl);
+    void SetVertexBuffer(VertexBufferImpl* buffer);
+    void SetIndexBuffer(IndexBufferImpl* buffer);
+    // Hands the context's state record to the Render, forced when it changed
+    // since it was last applied.
+    PvResultEnum ApplyState();
+    // The shader's projection becomes the context's.
+    void SetShaderProjection(Shader* shader);
+    // Moves the positions of count vertices through the context's world
+    // transform, if it has one.
+    PvResultEnum ApplyWorldTransform(void* vertices, const VertexFormat* format, int count) const;
+    // Moves positions by half a pixel up and left (pixel centres lie on
+    // integer coordinates) and flattens them to z = 0.
+    void OffsetToPixelCenters(void* vertices, const VertexFormat* format, int count) const;
+
+    Graphics* mGraphics = nullptr;
+    Render* mRender = nullptr;
+    RenderState* mState = nullptr;
+};
+
+// Anchors of an image: where the drawing position lies on the picture.
+enum ImageAnchor
+{
+    kAnchorStart = 0, // left, top
+    kAnchorEnd = 1,   // right, bottom
+    kAnchorCentre = 2,
+};
+
+// Alignments of a text box around the drawing position.
+enum TextAlignment
+{
+    kAlignStart = 0, // left, top
+    kAlignEnd = 1,   // right, bottom
+    kAlignCentre = 2,
+    kAlignBaseline = 3, // vertical only: the first line's base line
+};
+
+struct DrawImageParam : GraphicsFriend
+{
+    // One quad of the source rectangle, anchored, flipped and transformed.
+    PvResultEnum Draw(DrawParam* transform);
+
+    const Image* mImage = nullptr;
+    int mHorizontalAnchor = kAnchorStart;
+    int mVerticalAnchor = kAnchorStart;
+    bool mFlipX = false;
+    bool mFlipY = false;
+    // In image pixels.
+    math::Rect<float> mSource;
+};
+
+struct DrawTextParam : GraphicsFriend
+{
+    // Lays the text out with the font and, with a context, draws it; fills
+    // the outputs that are set.
+    PvResultEnum Draw(DrawParam* transform);
+    // The per-vertex step of a text draw: the alignment offset of the box,
+    // then the draw's transform and, with a context, the world transform.
+    PvResultEnum PlaceVertices(void* vertices, const VertexFormat* format, int count) const;
+
+    // The caller's text, not copied: it must live until the draw.
+    const std::wstring* mText = nullptr;
+    Font* mFont = nullptr;
+    TextFormat mFormat;
+    int mHorizontalAlignment = kAlignStart;
+    int mVerticalAlignment = kAlignStart;
+    // The box the font measured: width, height.
+    float mMeasured[2] = {0.0f, 0.0f};
+    // The transform of the draw while it runs.
+    DrawParam* mTransform = nullptr;
+    float* mWidthOut = nullptr;
+    float* mHeightOut = nullptr;
+    math::AABB* mBoundsOut = nullptr;
+};
+
+struct DrawParticlesParam : GraphicsFriend
+{
+    // The emitter's particles; defined with render::ParticleEmitter.
+    PvResultEnum Draw(DrawParam* transform);
+
+    ParticleEmitter* mEmitter = nullptr;
+    int* mCountOut = nullptr;
+    // Boxes of the particles before and after the draw's transform.
+    math::AABB* mBoundsBefore = nullptr;
+    math::AABB* mBoundsAfter = nullptr;
+};
+
+// Geometry the caller reserved from the Render's caches.
+struct DrawCustomParam : GraphicsFriend
+{
+    PvResultEnum Draw(DrawParam* transform);
+
+    int mPrimitive = kPrimitiveTriangleList;
+    // The reserved vertices, written by the caller.
+    void* mVertices = nullptr;
+    // A registered format: formats live until exit.
+    const VertexFormat* mFormat = nullptr;
+    int mFirstVertex = 0;
+    int mVertexCount = 0;
+    VertexBufferImpl* mVertexBuffer = nullptr;
+    int mFirstIndex = 0;
+    int mIndexCount = 0;
+    // Null: a plain draw.
+    IndexBufferImpl* mIndexBuffer = nullptr;
+    Shader* mShader = nullptr;
+    // 0: derived from the vertex or index count.
+    int mPrimitiveCount = 0;
+};
+
+} // namespace render
