@@ -551,34 +551,39 @@ PvResultEnum FrameManager::OnChar(wchar_t character)
     return mActiveFrame != nullptr ? mActiveFrame->OnChar(character) : PV_OK;
 }
 
-PvResultEnum FrameManager::OnTouchesBegan(const std::vector<input::Touch>& touches)
+namespace
+{
+
+// The first touch as the mouse position; false without touches.
+bool FirstTouch(const std::vector<input::Touch>& touches, float* pos)
 {
     if (touches.empty())
     {
-        return PV_OK;
+        return false;
     }
-    const float pos[2] = {touches[0].mX, touches[0].mY};
-    return OnMouseDown(pos, 1);
+    pos[0] = touches[0].mX;
+    pos[1] = touches[0].mY;
+    return true;
+}
+
+} // namespace
+
+PvResultEnum FrameManager::OnTouchesBegan(const std::vector<input::Touch>& touches)
+{
+    float pos[2];
+    return FirstTouch(touches, pos) ? OnMouseDown(pos, 1) : PV_OK;
 }
 
 PvResultEnum FrameManager::OnTouchesMoved(const std::vector<input::Touch>& touches)
 {
-    if (touches.empty())
-    {
-        return PV_OK;
-    }
-    const float pos[2] = {touches[0].mX, touches[0].mY};
-    return OnMouseDrag(pos);
+    float pos[2];
+    return FirstTouch(touches, pos) ? OnMouseDrag(pos) : PV_OK;
 }
 
 PvResultEnum FrameManager::OnTouchesEnded(const std::vector<input::Touch>& touches)
 {
-    if (touches.empty())
-    {
-        return PV_OK;
-    }
-    const float pos[2] = {touches[0].mX, touches[0].mY};
-    return OnMouseUp(pos, 1);
+    float pos[2];
+    return FirstTouch(touches, pos) ? OnMouseUp(pos, 1) : PV_OK;
 }
 
 } // namespace widget
