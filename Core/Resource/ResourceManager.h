@@ -92,10 +92,6 @@ class Destroyer
 public:
     virtual ~Destroyer() = default;
     virtual bool Sweep() = 0;
-    // Unloads every loaded resource of the map. Unloading may let handles to
-    // other resources go (an atlas member holds its atlas), which can take
-    // entries out of this map or another.
-    virtual void UnloadAll() = 0;
 };
 
 template <class T>
@@ -130,23 +126,6 @@ public:
             return true;
         }
         return false;
-    }
-
-    void UnloadAll() override
-    {
-        std::vector<std::wstring> names;
-        for (const auto& entry : mMap)
-        {
-            names.push_back(entry.first);
-        }
-        for (const std::wstring& name : names)
-        {
-            auto found = mMap.find(name);
-            if (found != mMap.end() && found->second.mObject->IsLoaded())
-            {
-                found->second.mObject->UnLoad();
-            }
-        }
     }
 
     Map mMap;

@@ -15,9 +15,6 @@
 #include "Tests/Helpers/TempDir.h"
 
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <filesystem>
 #include <memory>

@@ -13,6 +13,7 @@
 #include "Platform/D3D9/GlGraphicsSystem.h"
 #include "Platform/Win32/Window.h"
 #include "Platform/Win32/WindowSdl.h"
+#include "Tests/Core/Render/DX9/Display/GlWindow.h"
 #include "Tests/Helpers/Render/SpriteQuads.h"
 #include "Tests/Helpers/TempDir.h"
 
@@ -35,29 +36,6 @@ constexpr int kWidth = 128;
 constexpr int kHeight = 96;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-// A frameless window of the given client size.
-class GlWindow : public app::Window
-{
-public:
-    GlWindow() : app::Window(nullptr, false, false, true) {}
-
-    bool Open(int width, int height)
-    {
-        const wchar_t* const name = L"RenderDX9DisplayTest";
-        platform::RegisterWindowClass(
-            platform::WindowClass{name, &platform::DefaultWindowProcedure, 0});
-        mHwnd =
-            platform::CreateWindow(name, name, platform::WindowStyle::Popup, 0, 0, width, height);
-        if (mHwnd == 0)
-        {
-            return false;
-        }
-        platform::ShowWindow(mHwnd, platform::ShowCommand::Show);
-        mSize = mClientSize = app::IntPoint{width, height};
-        return true;
-    }
-};
 
 // Texel (x, y) of a test picture: red and green count the column and row, so
 // that every texel differs and a shift or a flip shows.
@@ -230,7 +208,7 @@ protected:
     uint32_t Pixel(int x, int y) { return Read(x, y, 1, 1).at(0); }
 
     test::TempDir mFolder;
-    GlWindow mWindow;
+    test::GlWindow mWindow;
     std::unique_ptr<render::RenderDX9> mRender;
     resource::ResourceHandle<render::Shader> mGeom;
     resource::ResourceHandle<render::ShaderTextured> mTextured;
