@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -22,6 +23,16 @@ public:
     ResourceHandle() = default;
     ResourceHandle(T* object, int* count) : mObject(object), mCount(count) {}
     ResourceHandle(const ResourceHandle& other) : mObject(other.mObject), mCount(other.mCount)
+    {
+        if (mCount != nullptr)
+        {
+            ++*mCount;
+        }
+    }
+    // A share of a resource of a derived type (a BMFont as a Font).
+    template <class U>
+    requires std::is_convertible_v<U*, T*> ResourceHandle(const ResourceHandle<U>& other)
+        : mObject(other.mObject), mCount(other.mCount)
     {
         if (mCount != nullptr)
         {
@@ -68,6 +79,9 @@ public:
     int GetCount() const { return mCount != nullptr ? *mCount : 0; }
 
 private:
+    template <class U>
+    friend class ResourceHandle;
+
     T* mObject = nullptr;
     int* mCount = nullptr;
 };
