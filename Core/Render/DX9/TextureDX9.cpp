@@ -1,6 +1,7 @@
 #include "Core/Render/DX9/TextureDX9.h"
 
 #include "Core/Render/DX9/RenderDX9.h"
+#include "Core/Render/ImageData.h"
 
 namespace render
 {
@@ -39,12 +40,32 @@ TextureDX9::~TextureDX9()
     mTexture.reset();
 }
 
-// Image decoders fill level 0 through CreateManaged and LockLevel0; until an
-// image type can hand its pixels over here, an image upload fails as any
-// texture creation failure does.
-PvResultEnum TextureDX9::CreateFromImage(ImageData&)
+// The image's size and format, level 0 and the hit mask written by the
+// image's decoder; on any failure the texture is left empty.
+PvResultEnum TextureDX9::CreateFromImage(ImageData& image)
 {
-    return PV_FAIL;
+    mSurface.reset();
+    mTexture.reset();
+    if (BeginImage(image) != PV_OK)
+    {
+        return PV_FAIL;
+    }
+    int pitch = 0;
+    void* bits = nullptr;
+    bool ok = CreateManaged(mWidth, mHeight, image.GetLevelCount(), image.GetFormat()) == PV_OK &&
+              LockLevel0(&pitch, &bits) == PV_OK;
+    if (ok)
+    {
+        ok = image.CopyTo(bits, pitch, mWidth, &mHitMask) == PV_OK;
+        ok = UnlockLevel0() == PV_OK && ok;
+    }
+    if (!ok)
+    {
+        mTexture.reset();
+        ForgetImage();
+        return PV_FAIL;
+    }
+    return PV_OK;
 }
 
 PvResultEnum TextureDX9::CreateManaged(int width, int height, int levels, int format)

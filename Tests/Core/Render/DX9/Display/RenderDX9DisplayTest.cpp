@@ -13,6 +13,7 @@
 #include "Platform/D3D9/GlGraphicsSystem.h"
 #include "Platform/Win32/Window.h"
 #include "Platform/Win32/WindowSdl.h"
+#include "Tests/Helpers/Render/DisplayWindow.h"
 #include "Tests/Helpers/Render/SpriteQuads.h"
 #include "Tests/Helpers/TempDir.h"
 
@@ -35,29 +36,6 @@ constexpr int kWidth = 128;
 constexpr int kHeight = 96;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-// A frameless window of the given client size.
-class GlWindow : public app::Window
-{
-public:
-    GlWindow() : app::Window(nullptr, false, false, true) {}
-
-    bool Open(int width, int height)
-    {
-        const wchar_t* const name = L"RenderDX9DisplayTest";
-        platform::RegisterWindowClass(
-            platform::WindowClass{name, &platform::DefaultWindowProcedure, 0});
-        mHwnd =
-            platform::CreateWindow(name, name, platform::WindowStyle::Popup, 0, 0, width, height);
-        if (mHwnd == 0)
-        {
-            return false;
-        }
-        platform::ShowWindow(mHwnd, platform::ShowCommand::Show);
-        mSize = mClientSize = app::IntPoint{width, height};
-        return true;
-    }
-};
 
 // Texel (x, y) of a test picture: red and green count the column and row, so
 // that every texel differs and a shift or a flip shows.
@@ -85,15 +63,11 @@ class RenderDX9Display : public testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
+        if (!test::UseRealDisplay(mFolder.Folder()))
         {
             GTEST_SKIP() << "no X display";
         }
-        platform::SetSimulatedWindows(false);
-        // Windows claim their single-instance socket in the user's data folder.
-        setenv("XDG_DATA_HOME", mFolder.Folder().c_str(), 1);
-        ASSERT_TRUE(mWindow.Open(kWidth, kHeight));
+        ASSERT_TRUE(mWindow.Open(L"RenderDX9DisplayTest", kWidth, kHeight));
         Start();
     }
 
@@ -230,7 +204,7 @@ protected:
     uint32_t Pixel(int x, int y) { return Read(x, y, 1, 1).at(0); }
 
     test::TempDir mFolder;
-    GlWindow mWindow;
+    test::DisplayWindow mWindow;
     std::unique_ptr<render::RenderDX9> mRender;
     resource::ResourceHandle<render::Shader> mGeom;
     resource::ResourceHandle<render::ShaderTextured> mTextured;
