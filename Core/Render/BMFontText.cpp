@@ -276,7 +276,6 @@ PvResultEnum BMFont::DrawText(Graphics* graphics, DrawTextParam* record, const s
                 {
                     return result;
                 }
-                batch.WriteAllQuadIndices();
                 runLeft = run.mCount;
                 quad = 0;
             }

@@ -91,23 +91,33 @@ public:
             chosen = mFirst.get();
         }
         // The first overflow buffer with room, in order. Buffers only fill up
-        // during a frame, so a run that once had too little room for a request
-        // is skipped by every larger one.
+        // during a frame, so the run of buffers that once had too little room
+        // for a request is skipped by every larger one. Every scan that
+        // reaches the end of the run extends it by the buffers it found too
+        // small, so that a frame of many equal requests does not walk the
+        // full buffers again for each one.
         const size_t start = count > mSkippedRoom ? mSkipped : 0;
-        int largestRoom = start == 0 ? 0 : mSkippedRoom;
-        for (size_t i = start; chosen == nullptr && i < mOverflow.size(); ++i)
+        size_t end = start;
+        int scannedRoom = 0;
+        for (; chosen == nullptr && end < mOverflow.size(); ++end)
         {
-            const int room = mOverflow[i]->GetImpl()->GetFree();
+            const int room = mOverflow[end]->GetImpl()->GetFree();
             if (room >= count)
             {
-                chosen = mOverflow[i].get();
+                chosen = mOverflow[end].get();
+                break;
             }
-            largestRoom = std::max(largestRoom, room);
+            scannedRoom = std::max(scannedRoom, room);
+        }
+        if (end >= mSkipped)
+        {
+            // [0, end) is now known too small for count: from a scan of all of
+            // it, or from the run and the scan that continued it.
+            mSkippedRoom = start == 0 ? scannedRoom : std::max(mSkippedRoom, scannedRoom);
+            mSkipped = end;
         }
         if (chosen == nullptr)
         {
-            mSkipped = mOverflow.size();
-            mSkippedRoom = largestRoom;
             if (count > mOverflowCount)
             {
                 return PV_FAIL;

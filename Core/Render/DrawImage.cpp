@@ -25,16 +25,17 @@ float AnchorOffset(int anchor, float size)
     }
 }
 
-DrawImageParam ImageRecord(Graphics* graphics, const Image* image)
+// A draw of the whole image, the record filled in place in the temporary.
+template <class Param>
+void InitImageRecord(Param& param, Graphics* graphics, const Image* image)
 {
-    DrawImageParam record;
+    DrawImageParam& record = param.Record();
     record.Attach(graphics);
     record.mImage = image;
     if (image != nullptr)
     {
         record.mSource = {0.0f, 0.0f, image->GetWidth(), image->GetHeight()};
     }
-    return record;
 }
 
 math::Transform2D StretchTo(const math::Rect<float>& source, const math::Rect<float>& dest)
@@ -71,12 +72,12 @@ PvResultEnum DrawImageParam::Draw(DrawParam* transform)
     const float top = AnchorOffset(mVerticalAnchor, mSource.height);
     const float right = left + mSource.width;
     const float bottom = top + mSource.height;
-    const float width = mImage->GetWidth();
-    const float height = mImage->GetHeight();
-    float u0 = mSource.x / width;
-    float u1 = (mSource.x + mSource.width) / width;
-    float v0 = mSource.y / height;
-    float v1 = (mSource.y + mSource.height) / height;
+    const float toU = 1.0f / mImage->GetWidth();
+    const float toV = 1.0f / mImage->GetHeight();
+    float u0 = mSource.x * toU;
+    float u1 = (mSource.x + mSource.width) * toU;
+    float v0 = mSource.y * toV;
+    float v1 = (mSource.y + mSource.height) * toV;
     if (mFlipX)
     {
         std::swap(u0, u1);
@@ -92,7 +93,6 @@ PvResultEnum DrawImageParam::Draw(DrawParam* transform)
     vertices[1] = {right, top, 0.0f, 1.0f, diffuse, specular, u1, v0};
     vertices[2] = {right, bottom, 0.0f, 1.0f, diffuse, specular, u1, v1};
     vertices[3] = {left, bottom, 0.0f, 1.0f, diffuse, specular, u0, v1};
-    batch.WriteQuadIndices(0);
 
     const VertexFormat* format = &SVertex2D::GetFormat();
     if (PvResultEnum result = mImage->MapTexCoords(vertices, 4, 0, format); result != PV_OK)
@@ -121,31 +121,37 @@ PvResultEnum DrawImageParam::Draw(DrawParam* transform)
 
 DrawUntransformedParam<DrawImageParam> Graphics::DrawImage(const Image* image)
 {
-    return DrawUntransformedParam<DrawImageParam>(ImageRecord(this, image));
+    DrawUntransformedParam<DrawImageParam> param{DrawImageParam()};
+    InitImageRecord(param, this, image);
+    return param;
 }
 
 DrawUntransformedParam<DrawImageParam> Graphics::DrawImagePart(const Image* image,
                                                                const math::Rect<float>& source)
 {
-    DrawImageParam record = ImageRecord(this, image);
-    record.mSource = source;
-    return DrawUntransformedParam<DrawImageParam>(record);
+    DrawUntransformedParam<DrawImageParam> param{DrawImageParam()};
+    InitImageRecord(param, this, image);
+    param.Record().mSource = source;
+    return param;
 }
 
 DrawTransform2DParam<DrawImageParam> Graphics::DrawImageInRect(const Image* image,
                                                                const math::Rect<float>& dest)
 {
-    DrawImageParam record = ImageRecord(this, image);
-    return DrawTransform2DParam<DrawImageParam>(record, true, StretchTo(record.mSource, dest));
+    DrawTransform2DParam<DrawImageParam> param(DrawImageParam(), true, math::Transform2D());
+    InitImageRecord(param, this, image);
+    param.SetTransform(StretchTo(param.Record().mSource, dest));
+    return param;
 }
 
 DrawTransform2DParam<DrawImageParam> Graphics::DrawImagePartInRect(const Image* image,
                                                                    const math::Rect<float>& source,
                                                                    const math::Rect<float>& dest)
 {
-    DrawImageParam record = ImageRecord(this, image);
-    record.mSource = source;
-    return DrawTransform2DParam<DrawImageParam>(record, true, StretchTo(source, dest));
+    DrawTransform2DParam<DrawImageParam> param(DrawImageParam(), true, StretchTo(source, dest));
+    InitImageRecord(param, this, image);
+    param.Record().mSource = source;
+    return param;
 }
 
 } // namespace render

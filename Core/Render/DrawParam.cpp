@@ -3,7 +3,6 @@
 #include "Core/Render/VertexFormat.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace render
 {
@@ -17,8 +16,9 @@ bool Negligible(float x, float y, float z = 0.0f)
            std::fabs(z) <= math::Point3::kEpsilon;
 }
 
-// Calls move(x, y, z) for the position of every vertex, writing back what it
-// leaves; only positions of 3 or 4 float components are visited.
+// Calls move(p) with p pointing at the x, y, z floats of the position of
+// every vertex; only positions of 3 or 4 float components are visited.
+// Vertex layouts keep their float elements at multiples of 4 bytes.
 template <class Move>
 void ForEachPosition(void* vertices, const VertexFormat* format, int count, Move move)
 {
@@ -27,13 +27,11 @@ void ForEachPosition(void* vertices, const VertexFormat* format, int count, Move
     {
         return;
     }
-    auto* position = static_cast<uint8_t*>(vertices) + format->mPositionOffset;
-    for (int i = 0; i < count; ++i, position += format->mStride)
+    const size_t stride = size_t(format->mStride) / sizeof(float);
+    float* position = static_cast<float*>(vertices) + format->mPositionOffset / sizeof(float);
+    for (int i = 0; i < count; ++i, position += stride)
     {
-        float p[3];
-        std::memcpy(p, position, sizeof(p));
-        move(p);
-        std::memcpy(position, p, sizeof(p));
+        move(position);
     }
 }
 

@@ -292,6 +292,7 @@ public:
     }
 
     const math::Transform2D& GetTransform() const { return this->mTransform; }
+    void SetTransform(const math::Transform2D& transform) { this->mTransform = transform; }
 };
 
 } // namespace render

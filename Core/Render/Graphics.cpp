@@ -126,40 +126,27 @@ PvResultEnum Graphics::Clear(unsigned flags, const Color& color, float z, uint32
     return mRender->Clear(flags, color, z, stencil);
 }
 
+// Lines and rectangles that could not reserve their geometry get a record
+// without vertices, which draws nothing.
 DrawUntransformedParam<DrawCustomParam> Graphics::DrawLine(const math::Point3& a,
                                                            const math::Point3& b)
 {
-    DrawCustomParam record;
-    record.Attach(this);
-    record.mPrimitive = kPrimitiveLineList;
-    record.mFormat = &SVertexGeom::GetFormat();
-    record.mShader = mGeomShader;
     void* bits = nullptr;
     BufferAllocation allocation;
     VertexCache<SVertexGeom>* cache = mRender->GetVertexCache<SVertexGeom>();
     if (cache == nullptr || cache->Allocate(2, &bits, &allocation) != PV_OK)
     {
-        // Nothing reserved: the record draws nothing.
-        return DrawUntransformedParam<DrawCustomParam>(record, false);
+        return MakeCustom(kPrimitiveLineList, nullptr, BufferAllocation());
     }
     const uint32_t color = mColor.ToARGB();
     auto* vertices = static_cast<SVertexGeom*>(bits);
     vertices[0] = {a.x, a.y, 0.0f, color};
     vertices[1] = {b.x, b.y, 0.0f, color};
-    record.mVertices = bits;
-    record.mFirstVertex = allocation.mFirst;
-    record.mVertexCount = 2;
-    record.mVertexBuffer = allocation.mBuffer->GetVertexImpl();
-    return DrawUntransformedParam<DrawCustomParam>(record);
+    return MakeCustom(kPrimitiveLineList, bits, allocation);
 }
 
 DrawUntransformedParam<DrawCustomParam> Graphics::FillRect(const math::Rect<float>& rect)
 {
-    DrawCustomParam record;
-    record.Attach(this);
-    record.mPrimitive = kPrimitiveTriangleList;
-    record.mFormat = &SVertexGeom::GetFormat();
-    record.mShader = mGeomShader;
     void* vertexBits = nullptr;
     void* indexBits = nullptr;
     BufferAllocation vertexAllocation;
@@ -170,7 +157,7 @@ DrawUntransformedParam<DrawCustomParam> Graphics::FillRect(const math::Rect<floa
         vertexCache->Allocate(4, &vertexBits, &vertexAllocation) != PV_OK ||
         indexCache->Allocate(6, &indexBits, &indexAllocation) != PV_OK)
     {
-        return DrawUntransformedParam<DrawCustomParam>(record, false);
+        return MakeCustom(kPrimitiveTriangleList, nullptr, BufferAllocation());
     }
     const uint32_t color = mColor.ToARGB();
     const float right = rect.x + rect.width;
@@ -187,14 +174,8 @@ DrawUntransformedParam<DrawCustomParam> Graphics::FillRect(const math::Rect<floa
     {
         indices[i] = first + corners[i];
     }
-    record.mVertices = vertexBits;
-    record.mFirstVertex = vertexAllocation.mFirst;
-    record.mVertexCount = 4;
-    record.mVertexBuffer = vertexAllocation.mBuffer->GetVertexImpl();
-    record.mFirstIndex = indexAllocation.mFirst;
-    record.mIndexCount = 6;
-    record.mIndexBuffer = indexAllocation.mBuffer->GetIndexImpl();
-    return DrawUntransformedParam<DrawCustomParam>(record);
+    return DrawCustomIndexed(kPrimitiveTriangleList, vertexBits, vertexAllocation, indexAllocation,
+                             nullptr);
 }
 
 DrawUntransformedParam<DrawCustomParam> Graphics::MakeCustom(int primitive, void* vertices,

@@ -7,12 +7,66 @@
 namespace render
 {
 
+namespace
+{
+
+// Corners of the two triangles of a quad.
+constexpr uint32_t kQuadCorners[6] = {0, 1, 2, 0, 2, 3};
+
+void WriteQuadIndices(uint32_t* indices, uint32_t firstVertex, int quads)
+{
+    for (int quad = 0; quad < quads; ++quad, firstVertex += 4, indices += 6)
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            indices[i] = firstVertex + kQuadCorners[i];
+        }
+    }
+}
+
+} // namespace
+
+IndexBufferImpl* Render::GetQuadIndices()
+{
+    if (mQuadIndicesTried)
+    {
+        return mQuadIndices.get();
+    }
+    const VertexCache<SVertex2D>* vertices = GetVertexCache<SVertex2D>();
+    if (vertices == nullptr)
+    {
+        return nullptr;
+    }
+    mQuadIndicesTried = true;
+    const int quads = vertices->GetFirstBuffer()->GetImpl()->GetElementCount() / 4;
+    std::unique_ptr<IndexBufferImpl> buffer;
+    if (quads <= 0 || CreateIndexBuffer(4, quads * 6, false, &buffer) != PV_OK ||
+        buffer->Lock() != PV_OK)
+    {
+        return nullptr;
+    }
+    void* bits = nullptr;
+    int reserved = 0;
+    const bool filled =
+        buffer->Reserve(quads * 6, &bits, &reserved) == PV_OK && reserved == quads * 6;
+    if (filled)
+    {
+        WriteQuadIndices(static_cast<uint32_t*>(bits), 0, quads);
+    }
+    if (buffer->Unlock() != PV_OK || !filled)
+    {
+        return nullptr;
+    }
+    mQuadIndices = std::move(buffer);
+    mQuadIndexCapacity = quads;
+    return mQuadIndices.get();
+}
+
 PvResultEnum QuadBatch::Reserve(Render& render, int quads)
 {
     mQuads = 0;
     VertexCache<SVertex2D>* vertexCache = render.GetVertexCache<SVertex2D>();
-    IndexCache32* indexCache = render.GetIndexCache32();
-    if (vertexCache == nullptr || indexCache == nullptr || quads < 1 || quads > kMaxQuads)
+    if (vertexCache == nullptr || quads < 1 || quads > kMaxQuads)
     {
         return PV_FAIL;
     }
@@ -22,48 +76,47 @@ PvResultEnum QuadBatch::Reserve(Render& render, int quads)
     {
         return result;
     }
-    void* indexBits = nullptr;
-    if (PvResultEnum result = indexCache->Allocate(quads * 6, &indexBits, &mIndexAllocation);
-        result != PV_OK)
+    const int firstVertex = mVertexAllocation.mFirst;
+    IndexBufferImpl* shared = render.GetQuadIndices();
+    if (shared != nullptr && firstVertex % 4 == 0 &&
+        firstVertex / 4 + quads <= render.GetQuadIndexCapacity())
     {
-        return result;
+        mIndexBuffer = shared;
+        mFirstIndex = firstVertex / 4 * 6;
+    }
+    else
+    {
+        IndexCache32* indexCache = render.GetIndexCache32();
+        void* indexBits = nullptr;
+        BufferAllocation indices;
+        if (indexCache == nullptr)
+        {
+            return PV_FAIL;
+        }
+        if (PvResultEnum result = indexCache->Allocate(quads * 6, &indexBits, &indices);
+            result != PV_OK)
+        {
+            return result;
+        }
+        WriteQuadIndices(static_cast<uint32_t*>(indexBits), uint32_t(firstVertex), quads);
+        mIndexBuffer = indices.mBuffer->GetIndexImpl();
+        mFirstIndex = indices.mFirst;
     }
     mVertices = static_cast<SVertex2D*>(vertexBits);
-    mIndices = static_cast<uint32_t*>(indexBits);
     mQuads = quads;
     return PV_OK;
-}
-
-void QuadBatch::WriteQuadIndices(int quad)
-{
-    const uint32_t first = uint32_t(mVertexAllocation.mFirst + quad * 4);
-    uint32_t* indices = mIndices + quad * 6;
-    indices[0] = first;
-    indices[1] = first + 1;
-    indices[2] = first + 2;
-    indices[3] = first;
-    indices[4] = first + 2;
-    indices[5] = first + 3;
-}
-
-void QuadBatch::WriteAllQuadIndices()
-{
-    for (int quad = 0; quad < mQuads; ++quad)
-    {
-        WriteQuadIndices(quad);
-    }
 }
 
 PvResultEnum QuadBatch::ApplyBuffers(GraphicsFriend& link) const
 {
     link.SetVertexBuffer(mVertexAllocation.mBuffer->GetVertexImpl());
-    link.SetIndexBuffer(mIndexAllocation.mBuffer->GetIndexImpl());
+    link.SetIndexBuffer(mIndexBuffer);
     return link.ApplyState();
 }
 
 PvResultEnum QuadBatch::Draw(Render& render) const
 {
-    return render.DrawIndexed(kPrimitiveTriangleList, mIndexAllocation.mFirst, mQuads * 2,
+    return render.DrawIndexed(kPrimitiveTriangleList, mFirstIndex, mQuads * 2,
                               mVertexAllocation.mFirst, mQuads * 4);
 }
 

@@ -47,6 +47,8 @@ void Render::DestroyDeviceObjects()
     mVertexCaches.clear();
     mIndexCache16.reset();
     mIndexCache32.reset();
+    mQuadIndices.reset();
+    mQuadIndexCapacity = 0;
     for (Shader* shader :
          {static_cast<Shader*>(mGeomShader.get()), static_cast<Shader*>(mTexturedShader.get()),
           static_cast<Shader*>(mTintShader.get())})

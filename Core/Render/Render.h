@@ -172,6 +172,14 @@ public:
     VertexCache<V>* GetVertexCache() const;
     IndexCache16* GetIndexCache16() const { return mIndexCache16.get(); }
     IndexCache32* GetIndexCache32() const { return mIndexCache32.get(); }
+    // A static 32-bit index buffer for quads: quad q of a vertex buffer, at
+    // vertices 4q to 4q + 3, is the two triangles of corners 0, 1, 2 and 0, 2,
+    // 3 at indices 6q to 6q + 5, for every quad a first SVertex2D buffer holds.
+    // Made and filled on first use; null when that failed (or before
+    // InitRender).
+    IndexBufferImpl* GetQuadIndices();
+    // The quads GetQuadIndices covers.
+    int GetQuadIndexCapacity() const { return mQuadIndexCapacity; }
 
     bool IsInFrame() const { return mInFrame; }
     bool IsRecording() const { return mRecording; }
@@ -251,6 +259,9 @@ private:
     std::vector<std::unique_ptr<BufferDoubleCacheBase>> mVertexCaches; // by format id
     std::unique_ptr<IndexCache16> mIndexCache16;
     std::unique_ptr<IndexCache32> mIndexCache32;
+    std::unique_ptr<IndexBufferImpl> mQuadIndices;
+    int mQuadIndexCapacity = 0;
+    bool mQuadIndicesTried = false;
 
     std::vector<Buffer*> mBuffers;
     std::vector<Texture*> mTextures;

@@ -40,9 +40,8 @@ TextureDX9::~TextureDX9()
     mTexture.reset();
 }
 
-// Image decoders fill level 0 through CreateManaged and LockLevel0; until an
-// image type can hand its pixels over here, an image upload fails as any
-// texture creation failure does.
+// The image's size and format, level 0 and the hit mask written by the
+// image's decoder; on any failure the texture is left empty.
 PvResultEnum TextureDX9::CreateFromImage(ImageData& image)
 {
     mSurface.reset();

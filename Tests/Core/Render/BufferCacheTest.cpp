@@ -53,25 +53,22 @@ TEST(BufferCache, ReservationsFillTheFirstBufferThenOverflow)
     EXPECT_EQ(cache->GetOverflowBufferCount(), 0);
 }
 
-TEST(BufferCache, TakesTheFirstOverflowBufferWithRoom)
+namespace
 {
-    test::RenderRig r;
+
+struct Step
+{
+    int count;
+    int buffer; // 0 the first buffer, n the n-th overflow buffer
+    int first;
+};
+
+// One frame of reservations from the 16-bit pool, each checked for its
+// buffer and first element.
+template <size_t N>
+void ReserveInOneFrame(test::RenderRig& r, const Step (&steps)[N], int frame = 0)
+{
     auto* cache = r.mRender.GetIndexCache16();
-    struct Step
-    {
-        int count;
-        int buffer;
-        int first;
-    };
-    const Step steps[] = {
-        {10240, 0, 0}, // the first buffer, full
-        {1000, 1, 0},  // overflow 1: 24 left
-        {1000, 2, 0},  // overflow 2: 24 left
-        {20, 1, 1000}, // the first with room: 4 left
-        {30, 3, 0},    // none has room: overflow 3
-        {24, 2, 1000}, // skips overflow 1, which has 4
-        {4, 1, 1020},
-    };
     ASSERT_EQ(r.mRender.BeginFrame(), PV_OK);
     std::vector<render::BufferBase*> buffers;
     for (const Step& step : steps)
@@ -83,10 +80,45 @@ TEST(BufferCache, TakesTheFirstOverflowBufferWithRoom)
         {
             buffers.push_back(allocation.mBuffer);
         }
-        EXPECT_EQ(allocation.mBuffer, buffers[size_t(step.buffer)]) << step.count;
-        EXPECT_EQ(allocation.mFirst, step.first) << step.count;
+        EXPECT_EQ(allocation.mBuffer, buffers[size_t(step.buffer)])
+            << "frame " << frame << ", " << step.count;
+        EXPECT_EQ(allocation.mFirst, step.first) << "frame " << frame << ", " << step.count;
     }
     ASSERT_EQ(r.mRender.EndFrame(), PV_OK);
+}
+
+} // namespace
+
+TEST(BufferCache, TakesTheFirstOverflowBufferWithRoom)
+{
+    test::RenderRig r;
+    const Step steps[] = {
+        {10240, 0, 0}, // the first buffer, full
+        {1000, 1, 0},  // overflow 1: 24 left
+        {1000, 2, 0},  // overflow 2: 24 left
+        {20, 1, 1000}, // the first with room: 4 left
+        {30, 3, 0},    // none has room: overflow 3
+        {24, 2, 1000}, // skips overflow 1, which has 4
+        {4, 1, 1020},
+    };
+    ReserveInOneFrame(r, steps);
+}
+
+TEST(BufferCache, LaterFramesTakeTheFirstOverflowBufferWithRoomToo)
+{
+    // The buffers of an earlier frame are reused in order; buffers skipped as
+    // too full for one request still serve a smaller one.
+    test::RenderRig r;
+    const Step steps[] = {
+        {10240, 0, 0}, {1024, 1, 0}, {1024, 2, 0},       {1000, 3, 0}, // overflow 3: 24 left
+        {30, 4, 0},                                                    // fits none before it
+        {20, 3, 1000}, {10, 4, 30},  {1024 - 40, 4, 40}, {4, 3, 1020},
+    };
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        ReserveInOneFrame(r, steps, frame);
+        EXPECT_EQ(r.mRender.GetIndexCache16()->GetOverflowBufferCount(), 4);
+    }
 }
 
 TEST(BufferCache, ConsecutiveReservationsAreContiguous)

@@ -127,18 +127,38 @@ TEST_F(GraphicsTest, AMovedTemporaryDrawsOnceWhenItsLastOwnerGoes)
 
 TEST_F(GraphicsTest, ImagesOfOneTextureMergeIntoOneDrawPerVertexBuffer)
 {
-    // 10,240 quads fill the first vertex buffer and the first 32-bit index
-    // buffer together; the next quad starts a new buffer and a new draw.
+    // 10,240 quads fill the first vertex buffer, 2,560 each overflow buffer;
+    // the quads share the static quad indices, so only a new vertex buffer
+    // starts a new draw.
     Frame(
         [&](render::Graphics& g)
         {
-            for (int i = 0; i < 10241; ++i)
+            for (int i = 0; i < 20000; ++i)
             {
                 g.DrawImage(mImage.get()).Translate({float(i % 1000), float(i / 1000)});
             }
         });
     EXPECT_EQ(DrawCalls(), (Calls{"DrawIndexedPrimitive(TriangleList, 0, 0, 40960, 0, 20480)",
-                                  "DrawIndexedPrimitive(TriangleList, 0, 0, 4, 0, 2)"}));
+                                  "DrawIndexedPrimitive(TriangleList, 0, 0, 10240, 0, 5120)",
+                                  "DrawIndexedPrimitive(TriangleList, 0, 0, 10240, 0, 5120)",
+                                  "DrawIndexedPrimitive(TriangleList, 0, 0, 10240, 0, 5120)",
+                                  "DrawIndexedPrimitive(TriangleList, 0, 0, 8320, 0, 4160)"}));
+    EXPECT_EQ(mRig.mDevice.CountCalls("SetIndices"), 1);
+}
+
+TEST_F(GraphicsTest, QuadsOffTheQuadGridWriteTheirOwnIndices)
+{
+    Frame(
+        [&](render::Graphics& g)
+        {
+            void* bits = nullptr;
+            render::BufferAllocation odd;
+            ASSERT_EQ(mRig.mRender.GetVertexCache<render::SVertex2D>()->Allocate(1, &bits, &odd),
+                      PV_OK);
+            g.DrawImage(mImage.get());
+        });
+    EXPECT_EQ(Indices32(6), (std::vector<uint32_t>{1, 2, 3, 1, 3, 4}));
+    EXPECT_EQ(DrawCalls(), (Calls{"DrawIndexedPrimitive(TriangleList, 0, 1, 4, 0, 2)"}));
 }
 
 TEST_F(GraphicsTest, DrawingIntoARectangleStretchesTheSourcePart)

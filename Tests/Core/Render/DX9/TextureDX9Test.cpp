@@ -1,12 +1,48 @@
 #include "Core/Render/DX9/TextureDX9.h"
 #include "Core/Base/MemoryStream.h"
 #include "Core/Render/ImageDataRaw.h"
+#include "Core/Render/ImageData.h"
 #include "Tests/Core/Render/DX9/Dx9Rig.h"
+
+#include <cstring>
 
 namespace
 {
 
 using test::Dx9Rig;
+
+// A 4 x 2 picture whose left half is opaque; its copy can be told to fail.
+class HalfOpaque : public render::ImageData
+{
+public:
+    HalfOpaque()
+    {
+        mWidth = 4;
+        mHeight = 2;
+    }
+    PvResultEnum Load(base::Stream*, const wchar_t*) override { return PV_OK; }
+    PvResultEnum CopyTo(void* bits, int pitch, int width, render::HitMask* mask) override
+    {
+        if (mFail || !FitsDestination(bits, pitch, width, mask))
+        {
+            return PV_FAIL;
+        }
+        for (int y = 0; y < mHeight; ++y)
+        {
+            for (int x = 0; x < mWidth; ++x)
+            {
+                const uint32_t pixel = x < 2 ? 0xFF102030u : 0x00405060u;
+                std::memcpy(static_cast<uint8_t*>(bits) + y * pitch + x * 4, &pixel, 4);
+                if (x < 2)
+                {
+                    mask->Set(x, y);
+                }
+            }
+        }
+        return PV_OK;
+    }
+    bool mFail = false;
+};
 
 TEST(TextureDX9, RenderTargetAndDynamicTexturesLiveInTheDefaultPool)
 {
@@ -106,6 +142,26 @@ TEST(TextureDX9, ImagesBecomeManagedTexturesWithTheirMask)
     render::TextureDX9 refused(rig.mRender.get());
     EXPECT_EQ(refused.CreateFromImage(nothing), PV_FAIL);
     EXPECT_EQ(refused.GetGpuTexture(), nullptr);
+TEST(TextureDX9, ImagesFillLevelZeroAndTheHitMask)
+{
+    Dx9Rig rig;
+    ASSERT_EQ(rig.Start(), PV_OK);
+    HalfOpaque picture;
+    render::TextureDX9 texture(rig.mRender.get());
+    ASSERT_EQ(texture.CreateFromImage(picture), PV_OK);
+    EXPECT_EQ(texture.GetWidth(), 4);
+    EXPECT_TRUE(texture.HitTest(1, 1));
+    EXPECT_FALSE(texture.HitTest(2, 1));
+    const auto* gpu = static_cast<platform::FakeTexture*>(texture.GetGpuTexture());
+    uint32_t second = 0;
+    std::memcpy(&second, gpu->GetLevel0().data() + 4, 4);
+    EXPECT_EQ(second, 0xFF102030u);
+
+    picture.mFail = true;
+    EXPECT_EQ(texture.CreateFromImage(picture), PV_FAIL);
+    EXPECT_EQ(texture.GetGpuTexture(), nullptr);
+    EXPECT_EQ(texture.GetWidth(), 0);
+    EXPECT_FALSE(texture.HitTest(1, 1));
 }
 
 TEST(TextureDX9, SamplersBindTheTextureToTheirRegister)

@@ -63,15 +63,11 @@ class RenderDX9Display : public testing::Test
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
+        if (!test::UseRealDisplay(mFolder.Folder()))
         {
             GTEST_SKIP() << "no X display";
         }
-        platform::SetSimulatedWindows(false);
-        // Windows claim their single-instance socket in the user's data folder.
-        setenv("XDG_DATA_HOME", mFolder.Folder().c_str(), 1);
-        ASSERT_TRUE(mWindow.Open(kWidth, kHeight));
+        ASSERT_TRUE(mWindow.Open(L"RenderDX9DisplayTest", kWidth, kHeight));
         Start();
     }
 
