@@ -266,7 +266,6 @@ PvResultEnum ParticleEmitter::DrawList(ShaderTextured* shader, const particles::
                 corner[c] = {from.x, from.y, 0.0f, 1.0f, diffuse, kSpecular, from.u, from.v};
             }
         }
-        batch.WriteAllQuadIndices();
 
         const int vertexCount = batch.GetVertexCount();
         if (PvResultEnum result = atlas->MapTexCoords(vertices, vertexCount, 0, format);

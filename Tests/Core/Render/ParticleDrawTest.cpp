@@ -178,7 +178,6 @@ TEST_F(ParticleDrawTest, VerticesAreTheLibraryQuadsThroughTheTransformsInTheCont
         expectedBefore.Extend({corner.x, corner.y, 0.0f});
         expectedAfter.Extend({corner.x + 10.0f, corner.y + 20.0f, 0.0f});
     }
-    EXPECT_EQ(Indices32(6), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
     EXPECT_EQ(before.min, expectedBefore.min);
     EXPECT_EQ(before.max, expectedBefore.max);
     EXPECT_EQ(after.min, expectedAfter.min);

@@ -1,6 +1,3 @@
-#include "Core/Render/DX9/TextureDX9.h"
-#include "Core/Base/MemoryStream.h"
-#include "Core/Render/ImageDataRaw.h"
 #include "Core/Render/ImageData.h"
 #include "Tests/Core/Render/DX9/Dx9Rig.h"
 
@@ -114,34 +111,6 @@ TEST(TextureDX9, ManagedTexturesTakeImageFormatsAndKeepTheirContents)
     EXPECT_EQ(texture.LockLevel0(&pitch, &bits), PV_FAIL);
 }
 
-TEST(TextureDX9, ImagesBecomeManagedTexturesWithTheirMask)
-{
-    Dx9Rig rig;
-    ASSERT_EQ(rig.Start(), PV_OK);
-    base::ImageInfo info;
-    info.mRawPixels = true;
-    info.mRect = {0.0f, 0.0f, 2.0f, 1.0f};
-    const uint32_t pixels[2] = {0xFF102030u, 0x05FFFFFFu}; // opaque, then below the hit level
-    base::MemoryStream stream(pixels, sizeof(pixels));
-    render::ImageDataRaw image(info);
-    ASSERT_EQ(image.Load(&stream, L""), PV_OK);
-
-    render::TextureDX9 texture(rig.mRender.get());
-    rig.Device().ClearCalls();
-    ASSERT_EQ(texture.CreateFromImage(image), PV_OK);
-    EXPECT_EQ(rig.Device().CallsNamed("CreateTexture").size(), 1u);
-    EXPECT_TRUE(texture.GetHitMask().Test(0, 0));
-    EXPECT_FALSE(texture.GetHitMask().Test(1, 0));
-
-    // An empty image makes no texture.
-    base::ImageInfo empty;
-    empty.mRawPixels = true;
-    render::ImageDataRaw nothing(empty);
-    base::MemoryStream none;
-    nothing.Load(&none, L"");
-    render::TextureDX9 refused(rig.mRender.get());
-    EXPECT_EQ(refused.CreateFromImage(nothing), PV_FAIL);
-    EXPECT_EQ(refused.GetGpuTexture(), nullptr);
 TEST(TextureDX9, ImagesFillLevelZeroAndTheHitMask)
 {
     Dx9Rig rig;

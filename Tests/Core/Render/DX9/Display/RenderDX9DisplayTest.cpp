@@ -13,7 +13,7 @@
 #include "Platform/D3D9/GlGraphicsSystem.h"
 #include "Platform/Win32/Window.h"
 #include "Platform/Win32/WindowSdl.h"
-#include "Tests/Core/Render/DX9/Display/GlWindow.h"
+#include "Tests/Helpers/Render/DisplayWindow.h"
 #include "Tests/Helpers/Render/SpriteQuads.h"
 #include "Tests/Helpers/TempDir.h"
 
@@ -204,7 +204,7 @@ protected:
     uint32_t Pixel(int x, int y) { return Read(x, y, 1, 1).at(0); }
 
     test::TempDir mFolder;
-    test::GlWindow mWindow;
+    test::DisplayWindow mWindow;
     std::unique_ptr<render::RenderDX9> mRender;
     resource::ResourceHandle<render::Shader> mGeom;
     resource::ResourceHandle<render::ShaderTextured> mTextured;
