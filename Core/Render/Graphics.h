@@ -86,6 +86,8 @@ public:
                                                       float firstLineIndent, int lineAlignment,
                                                       bool justifyByCharacters);
     // The emitter's particles with the context's image shader and blend mode.
+    // The draw itself (DrawParticlesParam::Draw) is defined with
+    // render::ParticleEmitter, so this is inline and only links where used.
     DrawUntransformedParam<DrawParticlesParam> DrawParticles(ParticleEmitter* emitter)
     {
         DrawParticlesParam record;
