@@ -13,9 +13,9 @@ namespace
 {
 
 // ---------------------------------------------------------------------------
-// Specification grammar
+// Directive grammar
 
-// What one character of a specification does. The table below maps every
+// What one character of a directive does. The table below maps every
 // character code below 128 to one of these.
 enum class Grammar : unsigned char
 {
@@ -41,7 +41,7 @@ enum class Grammar : unsigned char
     GeneralUpper,
 };
 
-// Categories of specification characters. Within one specification the
+// Categories of directive characters. Within one directive the
 // category may repeat or rise but never fall; a conversion ends it.
 enum Category
 {
@@ -94,7 +94,7 @@ const GrammarTable& GetGrammarTable()
 // neither overflow nor ask for an enormous padding.
 constexpr int kMaxFieldNumber = 4096;
 
-// Parse state of the specification being read.
+// Parse state of the directive being read.
 struct SpecState
 {
     int mWidth = 0;
@@ -111,7 +111,7 @@ struct SpecState
     }
 };
 
-// Applies one character to the specification and returns its category.
+// Applies one character to the directive and returns its category.
 template <typename Char>
 int ApplyGrammar(Grammar grammar, int digit, SpecState& state, FormatSpec<Char>& spec)
 {
@@ -848,7 +848,7 @@ Formatter<Char>& Formatter<Char>::operator%(const String& text)
 template <typename Char>
 void Formatter<Char>::Finish()
 {
-    // A specification still waiting for its argument is copied as written, so
+    // A directive still waiting for its argument is copied as written, so
     // no part of the format is lost.
     const int from = mDone ? mPosition : mPendingStart;
     mText.append(mFormat, static_cast<size_t>(from));
@@ -871,7 +871,7 @@ bool Formatter<Char>::ParseToNextSpec()
             mText.push_back(c);
             continue;
         }
-        // Each specification starts from clean fields, so the flags of one
+        // Each directive starts from clean fields, so the flags of one
         // that was stopped do not leak into the next.
         this->ResetSpec();
         const int start = mPosition - 1;
@@ -898,7 +898,7 @@ bool Formatter<Char>::ParseToNextSpec()
             }
             state.mHighest = category;
         }
-        // The specification was stopped, or cut off by the end of the format:
+        // The directive was stopped, or cut off by the end of the format:
         // its last character stays as literal text, the rest is dropped.
         mText.push_back(last);
     }

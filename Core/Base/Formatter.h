@@ -5,7 +5,7 @@
 namespace base
 {
 
-// One conversion specification (width, precision, flags, style) and the text
+// One conversion directive (width, precision, flags, style) and the text
 // the conversions append to. Constructed with (width, precision) it is a
 // stand-alone number-to-text converter that owns its output text; the
 // formatter below points it at its own text instead.
@@ -79,18 +79,18 @@ public:
     Formatter& operator%(const Char* text);
     Formatter& operator%(const String& text);
 
-    // Appends the rest of the format, specifications included, unchanged,
-    // starting with a specification that is still waiting for its argument.
+    // Appends the rest of the format, directives included, unchanged,
+    // starting with a directive that is still waiting for its argument.
     void Finish();
 
     String mFormat;        // the format text
     int mPosition = 0;     // index of the next unread character of mFormat
     bool mDone = false;    // the format is used up; further arguments are ignored
     String mText;          // the output; mOutput points here
-    int mPendingStart = 0; // where the specification awaiting an argument begins
+    int mPendingStart = 0; // where the directive awaiting an argument begins
 
 private:
-    // Copies literal text up to the next complete specification and parses it.
+    // Copies literal text up to the next complete directive and parses it.
     // Returns true when the format ended instead.
     bool ParseToNextSpec();
 };

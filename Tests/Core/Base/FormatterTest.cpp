@@ -183,9 +183,9 @@ struct LiteralCase
     const wchar_t* mExpected;
 };
 
-// Invalid or stopped specifications are written out: the stopping character
+// Invalid or stopped directives are written out: the stopping character
 // stays, the '%' and what was accepted before are dropped.
-TEST(FormatterTest, StoppedSpecificationsBecomeLiteralText)
+TEST(FormatterTest, StoppedDirectivesBecomeLiteralText)
 {
     const LiteralCase cases[] = {
         {L"100%%", L"100%"},
@@ -210,7 +210,7 @@ TEST(FormatterTest, StoppedSpecificationsBecomeLiteralText)
     }
 }
 
-TEST(FormatterTest, StoppedSpecificationDoesNotLeakFlags)
+TEST(FormatterTest, StoppedDirectiveDoesNotLeakFlags)
 {
     EXPECT_EQ((base::Format(L"%-z%5d") % 1).mText, L"z    1");
     EXPECT_EQ((base::Format(L"%#+5.3z%x") % 255).mText, L"zff");
@@ -223,8 +223,8 @@ TEST(FormatterTest, ArgumentCountMismatch)
     EXPECT_TRUE(surplus.mDone);
     EXPECT_EQ(surplus.mText, L"1.");
 
-    // Missing arguments: the text stops at the first unfed specification;
-    // Finish copies the rest, the unfed specifications included, literally.
+    // Missing arguments: the text stops at the first unfed directive;
+    // Finish copies the rest, the unfed directives included, literally.
     base::Formatter<wchar_t> missing = base::Format(std::wstring(L"%d-%d-%5d!")) % 1;
     EXPECT_FALSE(missing.mDone);
     EXPECT_EQ(missing.mText, L"1-");
