@@ -147,8 +147,10 @@ ScreenLayout ComputeScreenLayout(const std::vector<app::MonitorInfo>& monitors,
     const float areaY = (float(ch) - ah) * 0.5f;
     layout.mRenderScaleX = kx;
     layout.mRenderScaleY = ky;
-    layout.mRenderOffsetX = areaX / kx - layout.mOriginX;
-    layout.mRenderOffsetY = areaY / ky;
+    // In the renderer's own terms, pixel = p × scale + offset, so that clip
+    // rectangles land where the projection draws.
+    layout.mRenderOffsetX = areaX - layout.mOriginX * kx;
+    layout.mRenderOffsetY = areaY - layout.mOriginY * ky;
     auto toCanvas = [&](const math::Rect<float>& bar)
     {
         return math::Rect<float>{(bar.x - areaX) / kx + layout.mOriginX, (bar.y - areaY) / ky,

@@ -61,7 +61,7 @@ struct ScreenLayout
     float mTargetCentreY = 0.0f;
 
     // The back buffer's transform without a target: canvas point p lands at
-    // window pixel (p + render offset) × render scale.
+    // window pixel p × render scale + render offset.
     float mRenderScaleX = 1.0f;
     float mRenderScaleY = 1.0f;
     float mRenderOffsetX = 0.0f;

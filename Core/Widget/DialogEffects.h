@@ -13,6 +13,11 @@ namespace tinyxml2
 class XMLElement;
 }
 
+namespace lightwave
+{
+class MeshImageLoader;
+}
+
 namespace widget
 {
 
@@ -94,6 +99,10 @@ public:
         return PV_OK;
     }
 
+    // What the effects' animations load their mesh textures with.
+    void SetImageLoader(lightwave::MeshImageLoader* loader) { mImageLoader = loader; }
+    lightwave::MeshImageLoader* GetImageLoader() const { return mImageLoader; }
+
     bool HasEffect(const std::string& name) const { return mData.count(name) != 0; }
     const std::map<std::string, std::string>& GetDialogs() const { return mDialogs; }
 
@@ -101,6 +110,7 @@ private:
     std::map<std::string, std::unique_ptr<DialogEffectsDataCreatorBase>> mCreators;
     std::map<std::string, std::unique_ptr<DialogEffectsData>> mData;
     std::map<std::string, std::string> mDialogs;
+    lightwave::MeshImageLoader* mImageLoader = nullptr;
 };
 
 } // namespace widget

@@ -149,7 +149,7 @@ TEST(ScreenLayout, BarsWithoutTargetAreInCanvasUnits)
     EXPECT_FLOAT_EQ(layout.mDrawBar1.x, -171.0f - layout.mBar1.width);
     EXPECT_FLOAT_EQ(layout.mDrawBar2.x, 1195.0f);
     // The back buffer transform maps the canvas's left edge to the bar's end.
-    EXPECT_FLOAT_EQ((-171.0f + layout.mRenderOffsetX) * layout.mRenderScaleX, layout.mBar1.width);
+    EXPECT_FLOAT_EQ(-171.0f * layout.mRenderScaleX + layout.mRenderOffsetX, layout.mBar1.width);
 }
 
 } // namespace
