@@ -1,6 +1,7 @@
 #include "Platform/D3D9/GlDevice.h"
 
 #include "Platform/Win32/Debug.h"
+#include "Platform/Win32/WindowSdl.h"
 
 #include <algorithm>
 #include <climits>
@@ -96,6 +97,7 @@ DeviceResult GlDevice::Create(SDL_Window* window, const PresentParameters& param
     // No vertical synchronisation: presentation is immediate.
     SDL_GL_SetSwapInterval(0);
     auto shared = std::make_shared<GlContext>();
+    HoldSdlWindow(window);
     shared->mWindow = window;
     shared->mContext = context;
     const bool s3tc = !ignoreS3tc && epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
@@ -147,6 +149,7 @@ GlDevice::~GlDevice()
     SDL_GL_MakeCurrent(mContext->mWindow, nullptr);
     SDL_GL_DeleteContext(mContext->mContext);
     mContext->mContext = nullptr;
+    ReleaseSdlWindow(mContext->mWindow);
 }
 
 // What the context offers, in Direct3D 9 terms. OpenGL sets no primitive

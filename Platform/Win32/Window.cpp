@@ -37,6 +37,22 @@ WindowSystem& System()
     return system;
 }
 
+// SDL windows a graphics context still draws into, with their holds. A
+// window destroyed while held is only hidden until the last hold goes.
+// Never freed: devices may be released by exit handlers that run after the
+// window system's statics are gone.
+struct HeldWindows
+{
+    std::map<SDL_Window*, int> mHolds;
+    std::vector<SDL_Window*> mDestroyWhenReleased;
+};
+
+HeldWindows& Held()
+{
+    static HeldWindows* held = new HeldWindows;
+    return *held;
+}
+
 bool HasRealWindow()
 {
     return std::any_of(System().mWindows.begin(), System().mWindows.end(),
@@ -112,7 +128,15 @@ void ReleaseRecord(WindowHandle window)
             SDL_FreeCursor(System().mArrow);
             System().mArrow = nullptr;
         }
-        SDL_DestroyWindow(record->mSdlWindow);
+        if (Held().mHolds.count(record->mSdlWindow) != 0)
+        {
+            SDL_HideWindow(record->mSdlWindow);
+            Held().mDestroyWhenReleased.push_back(record->mSdlWindow);
+        }
+        else
+        {
+            SDL_DestroyWindow(record->mSdlWindow);
+        }
     }
 }
 
@@ -544,6 +568,32 @@ SDL_Window* GetSdlWindow(WindowHandle window)
 {
     WindowRecord* record = FindWindowRecord(window);
     return record != nullptr ? record->mSdlWindow : nullptr;
+}
+
+void HoldSdlWindow(SDL_Window* window)
+{
+    if (window != nullptr)
+    {
+        ++Held().mHolds[window];
+    }
+}
+
+void ReleaseSdlWindow(SDL_Window* window)
+{
+    auto& held = Held().mHolds;
+    auto it = held.find(window);
+    if (it == held.end() || --it->second > 0)
+    {
+        return;
+    }
+    held.erase(it);
+    auto& waiting = Held().mDestroyWhenReleased;
+    auto found = std::find(waiting.begin(), waiting.end(), window);
+    if (found != waiting.end())
+    {
+        waiting.erase(found);
+        SDL_DestroyWindow(window);
+    }
 }
 
 } // namespace platform

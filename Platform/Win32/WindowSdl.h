@@ -14,4 +14,10 @@ namespace platform
 // with SDL_WINDOW_OPENGL where the system offers OpenGL.
 SDL_Window* GetSdlWindow(WindowHandle window);
 
+// A graphics context draws into window: while held, destroying its handle
+// only hides it, and the SDL window goes with the last release, so that the
+// context can still be made current to free what it holds.
+void HoldSdlWindow(SDL_Window* window);
+void ReleaseSdlWindow(SDL_Window* window);
+
 } // namespace platform
