@@ -2,7 +2,9 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringUtils.h"
+#include "Core/Resource/ResourceManager.h"
 #include "Core/Widget/Dialog.h"
+#include "Core/Widget/DialogAnimEffects.h"
 
 #include <tinyxml2.h>
 
@@ -44,6 +46,16 @@ std::wstring Wide(const char* text)
 }
 
 } // namespace
+
+DialogEffectsManager::DialogEffectsManager()
+{
+    RegisterDataCreator<DialogAnimEffectsData>("Anim");
+}
+
+std::vector<base::SingletoneBase*> DialogEffectsManager::GetDependencies()
+{
+    return {resource::ResourceManager::Instance()};
+}
 
 PvResultEnum DialogEffectsManager::Load(const tinyxml2::XMLElement* element)
 {

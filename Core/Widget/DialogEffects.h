@@ -7,6 +7,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace lightwave
+{
+class MeshImageLoader;
+}
 
 namespace tinyxml2
 {
@@ -77,7 +83,10 @@ public:
 class DialogEffectsManager : public base::Singletone<DialogEffectsManager>
 {
 public:
-    DialogEffectsManager() = default;
+    // Knows the type "Anim": effects played by keyframe animations.
+    DialogEffectsManager();
+    // Preloaded effects hold animation resources.
+    std::vector<base::SingletoneBase*> GetDependencies() override;
 
     // The "DialogEffects" element: "Data" holds one child per effect (the
     // element name is the type, attribute "name" the effect name), "Dialogs"
@@ -105,6 +114,11 @@ public:
 
     bool HasEffect(const std::string& name) const { return mData.count(name) != 0; }
     const std::map<std::string, std::string>& GetDialogs() const { return mDialogs; }
+
+    // The loader the effects' animations load their mesh textures through:
+    // the application's renderer, installed before the configuration loads.
+    void SetImageLoader(lightwave::MeshImageLoader* loader) { mImageLoader = loader; }
+    lightwave::MeshImageLoader* GetImageLoader() const { return mImageLoader; }
 
 private:
     std::map<std::string, std::unique_ptr<DialogEffectsDataCreatorBase>> mCreators;
