@@ -9,11 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace lightwave
-{
-class MeshImageLoader;
-}
-
 namespace tinyxml2
 {
 class XMLElement;
@@ -107,10 +102,6 @@ public:
         mCreators[type] = std::make_unique<DialogEffectsDataCreator<T>>();
         return PV_OK;
     }
-
-    // What the effects' animations load their mesh textures with.
-    void SetImageLoader(lightwave::MeshImageLoader* loader) { mImageLoader = loader; }
-    lightwave::MeshImageLoader* GetImageLoader() const { return mImageLoader; }
 
     bool HasEffect(const std::string& name) const { return mData.count(name) != 0; }
     const std::map<std::string, std::string>& GetDialogs() const { return mDialogs; }
