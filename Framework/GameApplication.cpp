@@ -40,7 +40,13 @@ GameApplication::~GameApplication()
     mInput.reset();
     if (mFrameManager != nullptr)
     {
-        // Whatever is still on screen belongs to the application.
+        // Whatever is still on screen belongs to the application, and so does
+        // a screen that was set but has not joined the stack yet.
+        if (mScreen != nullptr && !mFrameManager->IsInStack(mScreen))
+        {
+            mFrameManager->ForgetFrame(mScreen);
+            delete mScreen;
+        }
         mFrameManager->RemoveAllFrames(true, false);
         mScreen = nullptr;
     }

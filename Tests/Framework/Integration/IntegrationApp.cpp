@@ -8,8 +8,9 @@
 // window's message queue. The exit code is 0 when every check held, 77 (a
 // skip) without a display.
 //
-// It prints "first-frame-ns <n>" with CLOCK_MONOTONIC at the moment its first
-// frame was presented, for the start-up benchmark.
+// For the start-up benchmark it prints CLOCK_MONOTONIC readings:
+// "engine-start-ns <n>" when its data is written and the engine's entry is
+// called, "first-frame-ns <n>" once its first frame was presented.
 
 #include "Core/Base/Log.h"
 #include "Core/Layer/ImageLayer.h"
@@ -171,9 +172,23 @@ private:
     int* mDeleted;
 };
 
+// Layers do not own their children: the screen keeps its own.
 class Screen : public widget::BaseBoard
 {
 public:
+    ~Screen() override
+    {
+        for (layer::Layer* child : mChildren)
+        {
+            delete child;
+        }
+    }
+    void Add(layer::Layer* child)
+    {
+        mChildren.push_back(child);
+        GetLayer()->AddChild(child);
+    }
+
     PvResultEnum Init() override
     {
         SetFocusWidget(this);
@@ -186,6 +201,9 @@ public:
     }
 
     std::vector<int> mKeys;
+
+private:
+    std::vector<layer::Layer*> mChildren;
 };
 
 int64_t MonotonicNanoseconds()
@@ -215,21 +233,21 @@ public:
             return Fail("the font does not load");
         }
 
-        mScreen = new Screen;
+        mBoard = new Screen;
+        if (PvResultEnum result = SetScreen(mBoard); result != PV_OK)
+        {
+            return result;
+        }
         layer::ImageLayer* image = nullptr;
         if (CreateImageLayer(L"images/logo.png", nullptr, &image, false, nullptr) != PV_OK)
         {
             return Fail("the image does not load");
         }
         image->SetPosition(kImageX, kImageY, 0.0f);
-        mScreen->GetLayer()->AddChild(image);
+        mBoard->Add(image);
         auto* text = new TextLayer(mFont.Get(), L"OK");
         text->SetPosition(200.0f, 100.0f, 0.0f);
-        mScreen->GetLayer()->AddChild(text);
-        if (PvResultEnum result = SetScreen(mScreen); result != PV_OK)
-        {
-            return result;
-        }
+        mBoard->Add(text);
 
         mDialog = new HelloDialog(&mShown, &mDialogDeleted);
         return GetFrameManager()->AddFrame(mDialog, true, false, true);
@@ -391,7 +409,7 @@ private:
             mStep = kWaitQuit;
             break;
         case kWaitQuit:
-            if (!mScreen->mKeys.empty())
+            if (!mBoard->mKeys.empty())
             {
                 GetWindow()->Terminate();
             }
@@ -400,7 +418,7 @@ private:
     }
 
     resource::ResourceHandle<render::BMFont> mFont;
-    Screen* mScreen = nullptr;
+    Screen* mBoard = nullptr;
     HelloDialog* mDialog = nullptr;
     int mShown = 0;
     int mDialogDeleted = 0;
@@ -445,6 +463,8 @@ int main(int argc, char** argv)
 
     const std::string dataRoot = (root / "data-root").string() + "/";
     const char* arguments[] = {argv[0], "--data_path", dataRoot.c_str()};
+    std::printf("engine-start-ns %lld\n", static_cast<long long>(MonotonicNanoseconds()));
+    std::fflush(stdout);
     int result = app::WinMain(3, arguments);
 
     auto* game = static_cast<IntegrationGame*>(app::Application::Peek());
