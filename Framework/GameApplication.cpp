@@ -227,6 +227,21 @@ PvResultEnum GameApplication::ReadGameDocument()
 // ---------------------------------------------------------------------------
 // Layout
 
+math::Matrix4 GameApplication::MakeCanvasProjection(const ScreenLayout& layout, float scaleX,
+                                                     float scaleY, float cornerX, float cornerY,
+                                                     app::IntPoint size) const
+{
+    // Canvas point p lands at pixel (p − origin) × scale + corner.
+    math::Matrix4 projection(true);
+    projection.Translate(math::Point3{-layout.mOriginX, -layout.mOriginY, 0.0f});
+    projection.Scale(math::Point3{scaleX, scaleY, 1.0f});
+    projection.Translate(math::Point3{cornerX, cornerY, 0.0f});
+    math::Matrix4 ortho(true);
+    mRender->MakeOrthoProjection(float(size.x), float(size.y), false, &ortho);
+    projection.MultiplyInPlace(ortho);
+    return projection;
+}
+
 render::RenderInitParam GameApplication::MakeRenderParam(const ScreenLayout& layout) const
 {
     render::RenderInitParam param;
@@ -238,19 +253,12 @@ render::RenderInitParam GameApplication::MakeRenderParam(const ScreenLayout& lay
         // The canvas goes into the target; the back buffer stays in window pixels.
         return param;
     }
-    // Canvas point p lands at window pixel (p − origin) × k + area corner.
+    // The canvas area sits centred in the window.
     const float areaX = float(layout.mClientSize.x - layout.mAreaWidth) * 0.5f;
     const float areaY = float(layout.mClientSize.y - layout.mAreaHeight) * 0.5f;
-    math::Matrix4 projection(true);
-    projection.Translate(math::Point3{-layout.mOriginX, -layout.mOriginY, 0.0f});
-    projection.Scale(math::Point3{layout.mRenderScaleX, layout.mRenderScaleY, 1.0f});
-    projection.Translate(math::Point3{areaX, areaY, 0.0f});
-    math::Matrix4 ortho(true);
-    mRender->MakeOrthoProjection(float(layout.mClientSize.x), float(layout.mClientSize.y), false,
-                                 &ortho);
-    projection.MultiplyInPlace(ortho);
     param.mUseOrthoProjection = false;
-    param.mProjection = projection;
+    param.mProjection = MakeCanvasProjection(layout, layout.mRenderScaleX, layout.mRenderScaleY,
+                                             areaX, areaY, layout.mClientSize);
     param.mTargetScaleX = layout.mRenderScaleX;
     param.mTargetScaleY = layout.mRenderScaleY;
     param.mTargetOffsetX = layout.mRenderOffsetX;
@@ -275,14 +283,8 @@ PvResultEnum GameApplication::CreateRenderTarget(const ScreenLayout& layout,
             layout.mTargetSize.y;
         return result;
     }
-    // Canvas x − origin into the target's pixels.
-    math::Matrix4 projection(true);
-    projection.Translate(math::Point3{-layout.mOriginX, -layout.mOriginY, 0.0f});
-    math::Matrix4 ortho(true);
-    mRender->MakeOrthoProjection(float(layout.mTargetSize.x), float(layout.mTargetSize.y), false,
-                                 &ortho);
-    projection.MultiplyInPlace(ortho);
-    target->mProjection = projection;
+    // Canvas point p lands at target pixel p − origin.
+    target->mProjection = MakeCanvasProjection(layout, 1.0f, 1.0f, 0.0f, 0.0f, layout.mTargetSize);
     target->mTargetOffsetX = -layout.mOriginX;
     target->mTargetOffsetY = -layout.mOriginY;
     *out = std::move(target);
@@ -291,10 +293,8 @@ PvResultEnum GameApplication::CreateRenderTarget(const ScreenLayout& layout,
 
 bool GameApplication::WindowExceedsWorkArea() const
 {
-    const app::MonitorInfo monitor = ChoosePrimaryMonitor(mMonitors, nullptr);
     const app::IntPoint growth = mWindow != nullptr ? GetFrameGrowth() : app::IntPoint{};
-    return mWideWidth + growth.x > monitor.mWorkWidth ||
-           mDesignHeight + growth.y > monitor.mWorkHeight;
+    return ComputeScreenLayout(mMonitors, growth, true, GetCanvasSize()).mWindowedDidNotFit;
 }
 
 PvResultEnum GameApplication::SwitchScreenMode()

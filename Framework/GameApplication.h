@@ -167,6 +167,9 @@ private:
     CanvasSize GetCanvasSize() const;
     app::IntPoint GetFrameGrowth() const;
     render::RenderInitParam MakeRenderParam(const ScreenLayout& layout) const;
+    // Canvas units to clip space over a surface of size pixels.
+    math::Matrix4 MakeCanvasProjection(const ScreenLayout& layout, float scaleX, float scaleY,
+                                       float cornerX, float cornerY, app::IntPoint size) const;
     // The off-screen target the layout asks for, made on the current renderer.
     PvResultEnum CreateRenderTarget(const ScreenLayout& layout,
                                     std::unique_ptr<render::RenderTarget>* out);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -237,6 +239,16 @@ TEST_F(ImageDataTest, DdsMipChainsGiveOneLevel)
     EXPECT_EQ(decoded.Pixel(3, 1), 0xFF000007u);
 }
 
+// A DXT3 or DXT5 block: the alpha half, then a colour half of white.
+std::array<uint8_t, 16> AlphaBlock(const std::array<uint8_t, 8>& alpha)
+{
+    std::array<uint8_t, 16> block{};
+    std::copy(alpha.begin(), alpha.end(), block.begin());
+    const std::array<uint8_t, 8> colour = test::DxtColorBlock(0xFFFF, 0, test::AllSixteen(0));
+    std::copy(colour.begin(), colour.end(), block.begin() + 8);
+    return block;
+}
+
 TEST_F(ImageDataTest, DxtBlocksDecodeToTheirPalettes)
 {
     struct Case
@@ -267,7 +279,8 @@ TEST_F(ImageDataTest, DxtBlocksDecodeToTheirPalettes)
     for (const Case& c : cases)
     {
         uint8_t pixels[64];
-        render::DecodeColorBlock(test::DxtColorBlock(c.c0, c.c1, kColumnIndices).data(), pixels);
+        render::DecodeDxtBlock(render::kImageFormatDxt1,
+                               test::DxtColorBlock(c.c0, c.c1, kColumnIndices).data(), pixels);
         for (int i = 0; i < 4; ++i)
         {
             const uint8_t* p = pixels + 4 * i;
@@ -290,8 +303,9 @@ TEST_F(ImageDataTest, DxtBlocksDecodeToTheirPalettes)
     for (const AlphaCase& c : alphaCases)
     {
         uint8_t pixels[64];
-        render::DecodeInterpolatedAlpha(test::DxtInterpolatedAlpha(c.a0, c.a1, ramp).data(),
-                                        pixels);
+        render::DecodeDxtBlock(render::kImageFormatDxt5,
+                               AlphaBlock(test::DxtInterpolatedAlpha(c.a0, c.a1, ramp)).data(),
+                               pixels);
         for (int i = 0; i < 8; ++i)
         {
             EXPECT_EQ(pixels[4 * i + 3], c.palette[size_t(i)]) << int(c.a0) << "/" << int(c.a1);
@@ -304,7 +318,8 @@ TEST_F(ImageDataTest, DxtBlocksDecodeToTheirPalettes)
         nibbles[i] = uint8_t(15 - i);
     }
     uint8_t pixels[64];
-    render::DecodeExplicitAlpha(test::DxtExplicitAlpha(nibbles).data(), pixels);
+    render::DecodeDxtBlock(render::kImageFormatDxt3,
+                           AlphaBlock(test::DxtExplicitAlpha(nibbles)).data(), pixels);
     for (int i = 0; i < 16; ++i)
     {
         EXPECT_EQ(pixels[4 * i + 3], (15 - i) * 17);

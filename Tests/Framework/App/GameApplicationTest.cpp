@@ -153,9 +153,12 @@ protected:
         platform::SetSimulatedDisplays({Display(1920, 1080)});
         setenv("XDG_DATA_HOME", mUserData.Path().c_str(), 1);
         TestGame::sStartWindowed = true;
+        // Start-up makes the data root the current folder.
+        mPreviousFolder = std::filesystem::current_path();
     }
     void TearDown() override
     {
+        std::filesystem::current_path(mPreviousFolder);
         base::SingletoneBase::DestroyAll();
         platform::SetSimulatedWindows(false);
         unsetenv("XDG_DATA_HOME");
@@ -221,6 +224,7 @@ protected:
 
     test::TempDir mData;
     test::TempDir mUserData;
+    std::filesystem::path mPreviousFolder;
     std::vector<std::wstring> mLog;
 };
 

@@ -12,7 +12,7 @@
 // "engine-start-ns <n>" when its data is written and the engine's entry is
 // called, "first-frame-ns <n>" once its first frame was presented.
 
-#include "Core/Base/Log.h"
+#include "Core/App/WinMain.h"
 #include "Core/Layer/ImageLayer.h"
 #include "Core/Layer/Layer.h"
 #include "Core/Layer/LayerDrawScope.h"
@@ -24,7 +24,6 @@
 #include "Core/Widget/BaseBoard.h"
 #include "Core/Widget/Dialog.h"
 #include "Core/Widget/FrameManager.h"
-#include "Core/App/WinMain.h"
 #include "Framework/GameApplication.h"
 #include "Framework/GameWindow.h"
 #include "Platform/D3D9/GlGraphicsSystem.h"
@@ -33,13 +32,11 @@
 #include "Tests/Helpers/AnimWriter.h"
 #include "Tests/Helpers/Render/FontFiles.h"
 #include "Tests/Helpers/Render/ImageFiles.h"
+#include "Tests/Helpers/TempDir.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,14 +51,8 @@ constexpr float kImageY = 100.0f;
 constexpr int kImageSize = 64;
 constexpr float kShowSeconds = 0.3f;
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // White glyph boxes for 'O' and 'K' on a transparent page.
-void WriteFont(const std::filesystem::path& root)
+void WriteFont(const test::TempDir& data)
 {
     test::Picture page{16, 8, std::vector<uint32_t>(16 * 8, 0u)};
     test::FontDescription font;
@@ -87,8 +78,8 @@ void WriteFont(const std::filesystem::path& root)
             }
         }
     }
-    WriteFile(root / "fonts/ui_0.tga", test::TgaFile(page, false));
-    WriteFile(root / "fonts/ui.fnt", test::FntFile(font));
+    data.WriteFile("fonts/ui_0.tga", test::TgaFile(page, false));
+    data.WriteFile("fonts/ui.fnt", test::FntFile(font));
 }
 
 // A fade of the dialog from dissolve `from` to `to` in kShowSeconds, in place.
@@ -107,15 +98,15 @@ std::string FadeAnim(float from, float to)
     return anim.Build().Bytes();
 }
 
-void WriteData(const std::filesystem::path& root)
+void WriteData(const test::TempDir& data)
 {
     test::Picture picture{kImageSize, kImageSize,
                           std::vector<uint32_t>(kImageSize * kImageSize, kImageColour)};
-    WriteFile(root / "images/logo.png", test::DevilFile(picture, L".png"));
-    WriteFont(root);
-    WriteFile(root / "anim/show.anim", FadeAnim(1.0f, 0.0f));
-    WriteFile(root / "anim/hide.anim", FadeAnim(0.0f, 1.0f));
-    WriteFile(root / "data/game.xml",
+    data.WriteFile("images/logo.png", test::DevilFile(picture, L".png"));
+    WriteFont(data);
+    data.WriteFile("anim/show.anim", FadeAnim(1.0f, 0.0f));
+    data.WriteFile("anim/hide.anim", FadeAnim(0.0f, 1.0f));
+    data.WriteFile("data/game.xml",
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<Game>\n"
               "  <DialogEffects>\n"
@@ -442,7 +433,7 @@ app::Application* app::CreateApplication()
     return new IntegrationGame;
 }
 
-int main(int argc, char** argv)
+int main(int, char** argv)
 {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
@@ -450,18 +441,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "integration: no X display, skipped\n");
         return 77;
     }
-    char pattern[] = "/tmp/zenth-integration-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-    {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    const std::filesystem::path root = pattern;
-    WriteData(root / "data-root");
-    // The user-data folder and the single-instance socket stay in the folder.
-    setenv("XDG_DATA_HOME", (root / "home").c_str(), 1);
+    const test::TempDir data;
+    WriteData(data);
+    // The user-data folder and the single-instance socket stay in a folder of
+    // the run's own.
+    const test::TempDir home;
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
 
-    const std::string dataRoot = (root / "data-root").string() + "/";
+    const std::string dataRoot = data.Folder();
     const char* arguments[] = {argv[0], "--data_path", dataRoot.c_str()};
     std::printf("engine-start-ns %lld\n", static_cast<long long>(MonotonicNanoseconds()));
     std::fflush(stdout);
@@ -477,8 +464,6 @@ int main(int argc, char** argv)
     {
         result = 1;
     }
-    std::filesystem::remove_all(root);
-    (void)argc;
     std::printf(result == 0 ? "integration: passed\n" : "integration: FAILED\n");
     return result;
 }

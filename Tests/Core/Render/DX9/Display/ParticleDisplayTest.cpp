@@ -10,8 +10,8 @@
 #include "Core/Render/ParticleSystem.h"
 #include "Platform/D3D9/GlGraphicsSystem.h"
 #include "Platform/Win32/Files.h"
-#include "Tests/Core/Render/DX9/Display/GlWindow.h"
 #include "Tests/Helpers/DdsWriter.h"
+#include "Tests/Helpers/Render/DisplayWindow.h"
 #include "Tests/Helpers/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ protected:
                       base::ToWideString(mData.Folder(), base::StringEncoding::Utf8)),
                   PV_OK);
 
-        ASSERT_TRUE(mWindow.Open(kWidth, kHeight));
+        ASSERT_TRUE(mWindow.Open(L"ParticleDisplayTest", kWidth, kHeight));
         mRender = std::make_unique<render::RenderDX9>();
         render::RenderInitParam param;
         param.mWidth = kWidth;
@@ -115,7 +115,7 @@ protected:
     test::TempDir mFolder;
     test::TempDir mData;
     std::string mPreviousFolder;
-    test::GlWindow mWindow;
+    test::DisplayWindow mWindow;
     std::unique_ptr<render::RenderDX9> mRender;
 };
 
