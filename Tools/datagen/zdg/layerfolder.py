@@ -1,0 +1,65 @@
+"""A layer folder: layers.xml plus one PNG per layer that has a picture.
+
+The engine reads layers.xml as the layout's list of layers, in order; each
+layer's picture is <folder>/<layer name>.png and its rectangle in layers.xml
+always equals the picture's size, which this writer guarantees by taking the
+size from the picture itself.
+"""
+
+from xml.sax.saxutils import quoteattr
+
+from . import png
+
+# The one layer name the game asks for with a capital letter.
+CAPITALISED = {"item_plate/Layer_1"}
+
+
+class LayerFolder:
+    def __init__(self):
+        self.layers = []
+        self.names = set()
+
+    def add(self, name, x, y, picture=None, w=0, h=0, opacity=255, ind=None):
+        """Adds a layer; with a picture its size gives w and h. ind defaults
+        to the layer's position in the list."""
+        check_name(name)
+        if name in self.names:
+            raise ValueError("layer %s added twice" % name)
+        if picture is not None:
+            w, h = png.size(picture)
+        self.names.add(name)
+        self.layers.append({
+            "name": name, "x": int(round(x)), "y": int(round(y)), "w": int(w), "h": int(h),
+            "opacity": int(opacity), "ind": len(self.layers) if ind is None else int(ind),
+            "picture": picture,
+        })
+        return self.layers[-1]
+
+    def has(self, name):
+        return name in self.names
+
+    def xml(self):
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<Layers>"]
+        for layer in self.layers:
+            lines.append('  <Layer name=%s x="%d" y="%d" width="%d" height="%d" opacity="%d" ind="%d"/>'
+                         % (quoteattr(layer["name"]), layer["x"], layer["y"], layer["w"],
+                            layer["h"], layer["opacity"], layer["ind"]))
+        lines.append("</Layers>")
+        return "\n".join(lines) + "\n"
+
+    def write(self, out, folder):
+        """Writes the folder at a data-root path through an Output."""
+        out.write(folder + "/layers.xml", self.xml())
+        for layer in self.layers:
+            if layer["picture"] is not None:
+                out.write_png(folder + "/" + layer["name"], layer["picture"])
+
+
+def check_name(name):
+    parts = name.split("/")
+    if not name or "" in parts or any(p in (".", "..") for p in parts):
+        raise ValueError("bad layer name %r" % name)
+    if "." in name:
+        raise ValueError("layer name %r holds a '.'" % name)
+    if name != name.lower() and name not in CAPITALISED:
+        raise ValueError("layer name %r is not lower case" % name)
