@@ -30,7 +30,7 @@ def place_props(level, look, rng, tries):
     """Props at random feet positions that keep clear of the road, the build
     spots, the level's points and each other."""
     road = [p for link in level.links for p in sample(link, 6.0)]
-    keep_clear = [(x, y) for x, y, _ in level.points.values()]
+    keep_clear = [(x, y) for x, y, _ in level.points.values()] + ground.rivers(level)
     placed = []
     for index in range(tries):
         kind = rng.choice(look["props"])

@@ -20,7 +20,12 @@ def paint(level, look, rng, shadows):
     ctx.paint()
     _patches(ctx, look, rng)
     _details(ctx, look, rng, level)
+    bridges = [_tangent(level, point) for point in level.flagged("upper")]
+    for bridge in bridges:
+        _river(ctx, look, *bridge)
     _road(ctx, level, look, rng)
+    for bridge in bridges:
+        _bridge(ctx, look, *bridge)
     for x, y, w in shadows:   # soft shadows at the feet of the props
         ctx.save()
         ctx.translate(x, y - 2)
@@ -108,3 +113,72 @@ def _road(ctx, level, look, rng):
                 ctx.arc(x + rng.uniform(-30, 30), y + rng.uniform(-30, 30), rng.uniform(1, 2.6),
                         0, 2 * math.pi)
                 ctx.fill()
+
+
+def _tangent(level, point):
+    """The point and the road's unit direction there."""
+    best = None
+    for link in level.links:
+        samples = sample(link, 4.0)
+        for a, b in zip(samples, samples[1:]):
+            d = math.dist(a, point)
+            if best is None or d < best[0]:
+                best = (d, a, b)
+    _, a, b = best
+    length = math.dist(a, b) or 1.0
+    return point, ((b[0] - a[0]) / length, (b[1] - a[1]) / length)
+
+
+def river_curve(point, direction):
+    """The cubic Bezier of the water crossing the road at a bridge point."""
+    (x, y), (dx, dy) = point, direction
+    nx, ny = -dy, dx
+    return ((x - nx * 900, y - ny * 900), (x - nx * 300 + dx * 60, y - ny * 300 + dy * 60),
+            (x + nx * 300 - dx * 60, y + ny * 300 - dy * 60), (x + nx * 900, y + ny * 900))
+
+
+def rivers(level):
+    """Sample points along every river of the level."""
+    points = []
+    for bridge in (_tangent(level, point) for point in level.flagged("upper")):
+        p0, p1, p2, p3 = river_curve(*bridge)
+        for i in range(181):
+            t = i / 180.0
+            u = 1 - t
+            points.append(tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d
+                                for a, b, c, d in zip(p0, p1, p2, p3)))
+    return points
+
+
+def _river(ctx, look, point, direction):
+    """Water crossing under the road at a bridge point."""
+    p0, p1, p2, p3 = river_curve(point, direction)
+    ctx.move_to(*p0)
+    ctx.curve_to(*p1, *p2, *p3)
+    ctx.set_line_cap(0)
+    for width, color in ((70, look.get("bank", "#5a4a32")), (56, look.get("water", "#3f7fb8")),
+                         (22, look.get("water_light", "#6aa7d8"))):
+        canvas.set_color(ctx, color)
+        ctx.set_line_width(width)
+        ctx.stroke_preserve()
+    ctx.new_path()
+
+
+def _bridge(ctx, look, point, direction):
+    """Planks across the road and rails along it."""
+    (x, y), (dx, dy) = point, direction
+    nx, ny = -dy, dx
+    wood = look.get("wood", "#8a6238")
+    ctx.set_line_width(9)
+    for i in range(-5, 6):
+        cx, cy = x + dx * i * 10, y + dy * i * 10
+        canvas.set_color(ctx, canvas.shade(wood, 0.15 if i % 2 else -0.05))
+        ctx.move_to(cx - nx * 44, cy - ny * 44)
+        ctx.line_to(cx + nx * 44, cy + ny * 44)
+        ctx.stroke()
+    canvas.set_color(ctx, canvas.shade(wood, -0.45))
+    ctx.set_line_width(5)
+    for side in (-44, 44):
+        ctx.move_to(x + nx * side - dx * 58, y + ny * side - dy * 58)
+        ctx.line_to(x + nx * side + dx * 58, y + ny * side + dy * 58)
+        ctx.stroke()
