@@ -128,9 +128,11 @@ def dust(frame, k, spread):
     ctx.restore()
 
 
-def tumble(u, draw, n, turn, lift_to_ground=True, centre=True, fold_speed=1.5, drop=0.0):
-    """Frames of a body turning about its feet by turn(k) radians, laid on
-    the ground (or dropping by drop pixels) and fading."""
+def tumble(u, draw, n, turn, centre=True, fold_speed=1.5):
+    """Frames of a body turning about its feet: turn(k) gives the angle in
+    radians and how far the fall has come (0..1) at k = 0..1 of the death.
+    The turned body keeps its lowest point where the standing one had it,
+    moves towards the canvas centre when centre is set, and fades."""
     frames = []
     upright = Figure(u, draw, Pose(walk=0))
     width = shadow_width(u, upright)
@@ -142,7 +144,7 @@ def tumble(u, draw, n, turn, lift_to_ground=True, centre=True, fold_speed=1.5, d
         angle, amount = turn(k)
         box = turned_box(figure.box, angle)
         dx = -(box[0] + box[2]) / 2.0 * amount if centre else 0.0
-        dy = -(box[3] - figure.box[3]) if lift_to_ground else drop * k
+        dy = -(box[3] - figure.box[3])
         half = u.width / 2.0 - 1
         dx = min(max(dx, -half - box[0]), half - box[2])
         frame = Frame(u)
@@ -150,7 +152,7 @@ def tumble(u, draw, n, turn, lift_to_ground=True, centre=True, fold_speed=1.5, d
         frame.paste(figure, angle, dx, dy, fading(k))
         if amount >= 1.0 and landed is None:
             landed = i
-        if landed is not None and lift_to_ground:
+        if landed is not None:
             dust(frame, (i - landed + 1) / 3.0, box[2] - box[0])
         frames.append(frame.surface)
     return frames
@@ -171,15 +173,30 @@ def death_collapse(u, draw, n):
 
 
 def death_flip(u, draw, n):
-    """Rolls onto its back, legs curled (spiders, beetles)."""
-    return tumble(u, draw, n, lambda k: (math.pi * falling(k), falling(k)), fold_speed=1.3)
+    """Rolls over onto its back, legs curled (spiders): the picture turns
+    upside down through a flat middle, staying on the ground."""
+    frames = []
+    width = shadow_width(u, Figure(u, draw, Pose(walk=0)))
+    for i in range(n):
+        k = i / (n - 1.0)
+        roll = falling(k)
+        figure = Figure(u, draw, Pose(walk=0, fold=min(1.0, k * 1.3), dead=i > 0))
+        sy = math.cos(math.pi * roll)
+        sy = math.copysign(max(abs(sy), 0.2), sy)
+        low = max(figure.box[1] * sy, figure.box[3] * sy)
+        frame = Frame(u)
+        frame.shadow(width, fading(k))
+        frame.paste(figure, dy=-low, alpha=fading(k), sy=sy)
+        if roll >= 1.0:
+            dust(frame, k, width)
+        frames.append(frame.surface)
+    return frames
 
 
 def death_dive(u, draw, n):
-    """A flyer folds its wings and pitches nose down (the game also spins
-    it and lets it fall)."""
-    return tumble(u, draw, n, lambda k: (0.7 * min(1.0, k * 1.4), 0.0), lift_to_ground=False,
-                  centre=False, drop=u.hover * 0.8)
+    """A flyer folds its wings and pitches nose down, kept inside its
+    canvas (the game spins it and lets it fall on top of this)."""
+    return tumble(u, draw, n, lambda k: (0.45 * min(1.0, k * 1.4), 0.0), centre=False)
 
 
 def death_vanish(u, draw, n):

@@ -134,8 +134,12 @@ def torso(ctx, u, sk, pose, robe):
     c = sk.chest
     if robe:
         sway = math.sin(sk.cycle) * 1.4 * sk.walk
-        smooth_path(ctx, [(sx - c * 0.9, sy - 1.5), (sx + c * 0.9, sy - 1.5), (robe + sway + 1, -3),
-                          (robe * 0.6 + sway, 0.5), (-robe * 0.4 + sway, -0.5), (-robe + sway - 1, -2.5)])
+        if u.features.get("hem") == "tattered":
+            hem = [(robe + sway - 2 * robe * k / 6.0, -0.5 if k % 2 else -4.5) for k in range(7)]
+        else:
+            hem = [(robe * 0.6 + sway, 0.5), (-robe * 0.4 + sway, -0.5)]
+        smooth_path(ctx, [(sx - c * 0.9, sy - 1.5), (sx + c * 0.9, sy - 1.5), (robe + sway + 1, -3)] + hem
+                    + [(-robe + sway - 1, -2.5)])
         fill(ctx, body, ink)
         line(ctx, [(sx + c * 0.2, sy), (robe * 0.25 + sway * 0.5, -1)], 1.2, color(pal, "trim", "accent"))
         line(ctx, [(-robe * 0.9 + sway, -2.6), (robe + sway, -2.8)], 1.3, color(pal, "trim", "accent"))

@@ -147,8 +147,9 @@ def special_raise(u, draw, n):
                 x = fx * rx * (1 - rise * 0.6)
                 y = -1.5 - rise * h * 0.9
                 a = math.sin(math.pi * rise) * env
-                smooth_path(ctx, [(x - 1.8, y), (x, y - 4.5), (x + 1.8, y), (x + 0.3, y + 2.2)])
-                flat(ctx, canvas.shade(magic, 0.3), 0.85 * a)
+                glow(ctx, x, y - 1, 5, magic, 0.6 * a)
+                smooth_path(ctx, [(x - 2.4, y), (x, y - 6), (x + 2.4, y), (x + 0.4, y + 3)])
+                flat(ctx, canvas.shade(magic, 0.45), a)
 
         frames.append(posed(u, draw, Pose(walk=0, t=k, cast=env), behind=behind, front=front))
     return frames
