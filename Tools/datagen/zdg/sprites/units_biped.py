@@ -110,10 +110,13 @@ def limb_style(ctx, u, points, width, base):
     style = u.features.get("limbs", "plain")
     ink = ink_of(u.palette)
     if style == "boulders":
+        # A stone at every joint and one between, the last (fist or foot) largest.
+        stones = []
         for (x0, y0), (x1, y1) in zip(points, points[1:]):
-            for k in (0.0, 0.5, 1.0):
-                r = width * (0.62 if k == 0.5 else 0.52)
-                blob(ctx, x0 + (x1 - x0) * k, y0 + (y1 - y0) * k, r, r * 0.9, base, ink)
+            stones += [((x0, y0), 0.62), (((x0 + x1) / 2, (y0 + y1) / 2), 0.5)]
+        stones.append((points[-1], 0.78))
+        for (x, y), k in stones:
+            blob(ctx, x, y, width * k, width * k * 0.88, base, ink)
     elif style == "bones":
         limb(ctx, points, width * 0.55, base, ink, lw=0.9)
         for x, y in points[1:-1]:
@@ -202,7 +205,7 @@ def torso_details(ctx, u, sk, pose, robe):
             for dx, dy, r in ((-0.5, -0.42, 2.6), (-0.1, -0.5, 2.2), (0.35, -0.45, 2.0)):
                 blob(ctx, sx + c * dx, sy + sk.torso * 0.1 + dy * 2, r * 1.3, r * 0.8, moss, ink, lw=0.6)
         elif detail == "rune":
-            mx, my = (hx + sx) / 2 + c * 0.2, (hy + sy) / 2
+            mx, my = (hx + sx) / 2 + c * 0.55, (hy + sy) / 2 - sk.torso * 0.22
             glow_rune(ctx, pal, mx, my, 2.6, pose)
         elif detail == "sash":
             line(ctx, [(sx - c * 0.6, sy + 1), (hx + c * 0.8, hy - 1)], 2.2, color(pal, "sash", "accent"))
@@ -261,7 +264,7 @@ def arm(ctx, u, sk, pose, front):
         upper += (math.radians(cast_target) - upper) * k
         elbow += (math.radians(b.get("cast_elbow", 5)) - elbow) * k
     upper += pose.fold * (math.radians(60 if front else 90))
-    root_dx = sk.chest * (0.15 if front else -0.35)
+    root_dx = sk.chest * b.get("shoulder_" + side, 0.15 if front else -0.35)
     root = (sk.shoulder[0] + root_dx + sk.up[0] * -1.5, sk.shoulder[1] + sk.up[1] * -1.5 + 1.5)
     elbow_pt = polar(root[0], root[1], length * 0.5, upper)
     hand = polar(elbow_pt[0], elbow_pt[1], length * 0.5, upper + elbow)
