@@ -224,20 +224,17 @@ def death_vanish(u, draw, n):
     return frames
 
 
-def death_shatter(u, draw, n):
-    """Breaks into pieces that tumble to the ground (stone, ice, bones) or,
-    with a burst, fly apart in a flash."""
-    rng = random.Random(u.seed)
-    upright = Figure(u, draw, Pose(walk=0, dead=True))
-    cell = u.features.get("shard", 5)
-    burst = u.features.get("burst", 0.0)
-    x0, y0, x1, y1 = upright.box
-    alpha = numpy.frombuffer(upright.surface.get_data(), dtype=numpy.uint8).reshape(
-        upright.surface.get_height(), upright.surface.get_stride())[:, 3::4]
+def shards(figure, cell, burst, rng):
+    """The visible cells of a figure as pieces with a start velocity: they
+    fly outwards from its middle, higher ones less far up."""
+    x0, y0, x1, y1 = figure.box
+    surface = figure.surface
+    alpha = numpy.frombuffer(surface.get_data(), dtype=numpy.uint8).reshape(
+        surface.get_height(), surface.get_stride())[:, 3::4]
     pieces = []
     for py in numpy.arange(y0, y1, cell):
         for px in numpy.arange(x0, x1, cell):
-            ax, ay = int(px + upright.origin[0]), int(py + upright.origin[1])
+            ax, ay = int(px + figure.origin[0]), int(py + figure.origin[1])
             if alpha[ay:ay + cell, ax:ax + cell].max(initial=0) <= 40:
                 continue
             cx, cy = px + cell / 2.0, py + cell / 2.0
@@ -248,21 +245,34 @@ def death_shatter(u, draw, n):
                 "vy": -rng.uniform(4, 14) * (1 + 2 * burst) * (1 - cy / (y0 - 1)) * 0.8 - burst * 20,
                 "spin": rng.uniform(-4, 4),
             })
+    return pieces
+
+
+def death_shatter(u, draw, n):
+    """Breaks into pieces that tumble to the ground (stone, ice, bones) or,
+    with a burst, fly apart in a flash. The first two frames are still
+    whole (the game flickers between death frames 1 and 2 while a unit is
+    held by a teleport beam)."""
+    upright = Figure(u, draw, Pose(walk=0, dead=True))
+    cell = u.features.get("shard", 5)
+    burst = u.features.get("burst", 0.0)
+    pieces = shards(upright, cell, burst, random.Random(u.seed))
+    x0, y0, x1, y1 = upright.box
     width = shadow_width(u, upright)
     frames = []
     for i in range(n):
         k = i / (n - 1.0)
         frame = Frame(u)
         frame.shadow(width * (1 - 0.5 * k), 1 - k)
-        if i == 0:
-            frame.paste(upright)
-            if burst:
+        if i < 2:
+            frame.paste(upright, angle=-0.12 * i)
+            if burst and i == 1:
                 ctx = frame.local()
                 glow(ctx, 0, (y0 + y1) / 2, (x1 - x0) * 0.8, u.palette.get("flash", "#fff1b8"), 0.9)
                 ctx.restore()
             frames.append(frame.surface)
             continue
-        tau = k * 0.9
+        tau = 0.9 * ((i - 1) / (n - 2.0)) ** 1.3
         fade = fading(k) if not burst else 1.0 - 0.85 * k
         ctx = frame.ctx
         for p in pieces:
