@@ -273,11 +273,9 @@ def drum(ctx, u, hip, shoulder, pose):
     ctx.line_to(cx + w, cy - h / 2)
     ctx.close_path()
     fill(ctx, shell, ink)
-    for k in range(4):
-        x0 = cx - w + 2 * w * k / 4.0
-        line(ctx,
-             [(x0 + 0.5, cy - h / 2 + 1), (x0 + w / 2, cy + h / 2 - 0.5), (x0 + w / 2 + 0.01, cy + h / 2)],
-             0.7, canvas.shade(shell, -0.45))
+    # The cords zigzag between the top and bottom rims.
+    cords = [(cx - w + w * k / 2.0, cy - h / 2 + 1 if k % 2 == 0 else cy + h / 2 - 0.5) for k in range(5)]
+    line(ctx, cords, 0.7, canvas.shade(shell, -0.45))
     ellipse_path(ctx, cx, cy - h / 2, w, w * 0.35)
     fill(ctx, color(pal, "drumhead", "bone"), ink, light=0.1)
     return cx, cy - h / 2

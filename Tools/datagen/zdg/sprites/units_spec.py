@@ -44,6 +44,3 @@ class Unit:
         self.ground = table.get("ground", 2)  # rows below the feet, so outlines are not cut
         self.hover = table.get("hover", 0)    # flyers: the lowest point hangs this far up
         self.seed = zlib.crc32(self.name.encode("utf-8"))
-
-    def color(self, key, fallback="#cccccc"):
-        return self.palette.get(key, fallback)
