@@ -45,9 +45,12 @@ class Container:
     def folders(self):
         return sorted({layer["name"].split("/")[0] for layer in self.layers})
 
+    def pixels(self, name):
+        with Image.open(os.path.join(self.dir, name + ".png")) as image:
+            return numpy.asarray(image.convert("RGBA")).astype(int)
+
     def alpha(self, layer):
-        with Image.open(os.path.join(self.dir, layer["name"] + ".png")) as image:
-            return numpy.asarray(image.convert("RGBA"))[:, :, 3].astype(int)
+        return self.pixels(layer["name"])[:, :, 3]
 
 
 def rect(layer):
@@ -143,6 +146,48 @@ class StillTowersTest(unittest.TestCase):
                     self.assertEqual(len(container.frames(folder, "base_point")), 1)
                     self.assertEqual(len(container.frames(folder, "s_point")), 1)
                     self.assertEqual(len({rect(layer) for layer in frames}), 1)
+
+
+class UiPartsTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = tempfile.TemporaryDirectory()
+        generate(load_source("data/ui_parts.toml"), cls.temp.name)
+        cls.ui = Container(cls.temp.name, "ostrel/data/ui_parts")
+        cls.sizes = {layer["name"]: rect(layer)[2:] for layer in cls.ui.layers}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.temp.cleanup()
+
+    def test_frames_the_game_measures(self):
+        self.assertEqual(self.sizes["ui/radius"][0], 336)
+        for name in ("spots/s", "spots/g", "spots/p"):
+            w, h = self.sizes[name]
+            self.assertEqual((w % 2, h % 2), (0, 0), name)
+            self.assertGreaterEqual(w, 56, name)
+
+    def test_tinted_pictures_are_white(self):
+        for name in ("ui/brush", "ui/bar", "ui/radius"):
+            with self.subTest(name=name):
+                pixels = self.ui.pixels(name)
+                seen = pixels[:, :, 3] > 0
+                self.assertTrue(seen.any())
+                self.assertTrue((pixels[seen][:, :3] >= 250).all())
+
+    def test_tower_icons_are_all_different(self):
+        icons = [self.ui.pixels("ui/tower_%02d" % i).tobytes() for i in range(1, 13)]
+        self.assertEqual(len(set(icons)), 12)
+
+    def test_animations_played_by_name_have_an_anchor(self):
+        for folder in ("enemy_spot", "crystall", "spell_cast", "mob_dot", "mob_heal",
+                       "disabletower", "tower_debuff", "spell_fire", "spell_frost",
+                       "spell_poison", "spell_thunder", "spell_rally"):
+            with self.subTest(folder=folder):
+                frames = self.ui.frames(folder)
+                self.assertGreaterEqual(len(frames), 4)
+                self.assertEqual(len({rect(layer) for layer in frames}), 1)
+                self.assertEqual(len(self.ui.frames(folder, "s_point")), 1)
 
 
 if __name__ == "__main__":
