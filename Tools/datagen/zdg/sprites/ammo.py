@@ -23,7 +23,7 @@ def picture(spec, spin=0.0):
     draw = kind.of(spec)
     size = int(spec["size"])
     surf, ctx = canvas.surface(size, size)
-    draw(ctx, spec, size / 2.0, size / 2.0, size / 2.0 - 1, spin)
+    draw(ctx, spec, size / 2.0, size / 2.0, float(spec.get("radius", size / 2.0 - 1)), spin)
     return surf
 
 
@@ -70,12 +70,13 @@ def fireball(ctx, spec, x, y, r, spin):
 
 @kind("spark")
 def spark(ctx, spec, x, y, r, spin):
-    """A bright four-pointed bolt head with a steel core."""
+    """A steel bolt head seen end on: a bright bead with a four-pointed glint."""
     art.glow(ctx, x, y, r, spec["glow"])
-    art.star_path(ctx, x, y, r * 0.95, r * 0.3, 4, 45)
-    art.fill_outlined(ctx, spec["color"], 1.0)
-    art.ellipse_path(ctx, x, y, r * 0.28, r * 0.28)
-    canvas.set_color(ctx, "#ffffff")
+    art.ellipse_path(ctx, x, y, r * 0.5, r * 0.5)
+    art.fill_outlined(ctx, art.radial(x, y, r * 0.5, [(0, "#ffffff"), (1, spec["color"])],
+                                      fx=x - r * 0.15, fy=y - r * 0.2), 1.0)
+    art.star_path(ctx, x, y, r * 0.98, r * 0.14, 4)
+    canvas.set_color(ctx, "#ffffff", 0.9)
     ctx.fill()
 
 
