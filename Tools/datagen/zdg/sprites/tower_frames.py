@@ -59,6 +59,9 @@ def footing(spec, w, h, foot, pivot_point):
 
 
 def turned_turret(drawing, heading):
+    """The down-pointing turret turned to heading and lit. Heading h points
+    along (sin h, cos h): the drawing turned counter-clockwise on screen by h,
+    which canvas.rotated (clockwise for positive angles) does for -h."""
     return art.light(canvas.rotated(drawing, -heading), 0.3)
 
 
