@@ -74,7 +74,7 @@ struct ObjectColumns
     std::string mOnAmmo;
     std::string mOnHit;
     std::vector<std::string> mAddons;
-    const SpriteDescription* mDescription = nullptr; // not owned; null without a picture
+    SpriteDescription* mDescription = nullptr; // not owned; null without a picture
 };
 
 // The statistics of one unit, tower (tier) or piece of ammunition, read from
