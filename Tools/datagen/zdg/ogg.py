@@ -72,3 +72,10 @@ def encode_limited(x, serial, quality=4):
             return data, level
         x = np.asarray(x) * 10.0 ** ((PEAK_LIMIT_DB - 0.3 - level) / 20.0)
     raise ValueError("cannot bring the peak under %.1f dBFS" % PEAK_LIMIT_DB)
+
+
+def write(out, rel, x, quality=4):
+    """Encodes the samples and writes them at the data-root path rel, the
+    serial number taken from rel."""
+    data, _ = encode_limited(x, serial_for(rel), int(quality))
+    out.write(rel, data)

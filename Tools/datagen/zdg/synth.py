@@ -194,6 +194,13 @@ VOICE_PARAMS = frozenset((
     "low", "high", "low_end", "high_end", "edge", "grains", "grain_decay"))
 
 
+def check_names(table, known, where):
+    """Refuses a recipe table holding names nothing reads."""
+    unknown = sorted(set(table) - known)
+    if unknown:
+        raise ValueError("%s: unknown %s" % (where, ", ".join(unknown)))
+
+
 def render_note(kind, freq, gate, velocity, p, rng):
     """One note of a voice: gate seconds held, then its release."""
     draw = VOICES.get(kind)
@@ -228,16 +235,40 @@ def _band_mask(freqs, low, high, edge):
     return (up * up * (3 - 2 * up)) * (down * down * (3 - 2 * down))
 
 
+def fft_size(n):
+    """The smallest size of at least n made of the factors 2, 3 and 5, which
+    the FFT handles fast (a loop's own length may hold a large prime)."""
+    best = 1 << max(0, (n - 1).bit_length())
+    fives = 1
+    while fives < best:
+        threes = fives
+        while threes < best:
+            size = threes
+            while size < n:
+                size *= 2
+            best = min(best, size)
+            threes *= 3
+        fives *= 5
+    return best
+
+
 def spectral_filter(x, low=20.0, high=RATE / 2, edge=0.5, circular=False):
     """A fixed band over the whole signal. Linear unless circular, which keeps
     a loop's end joined to its start."""
     n = len(x)
     if n == 0:
         return x
-    pad = 0 if circular else min(8192, n)
-    spectrum = np.fft.rfft(np.concatenate([x, np.zeros(pad)]))
-    freqs = np.fft.rfftfreq(n + pad, 1.0 / RATE)
-    return np.fft.irfft(spectrum * _band_mask(freqs, low, high, edge), n + pad)[:n]
+    if circular:
+        # The band as a centred FIR of 1.5 s, wrapped round the loop.
+        size = 65536
+        kernel = np.fft.irfft(_band_mask(np.fft.rfftfreq(size, 1.0 / RATE), low, high, edge),
+                              size)
+        kernel = np.roll(kernel, size // 2) * np.hanning(size)
+        return np.roll(fft_convolve(x, kernel, circular=True), -(size // 2))
+    size = fft_size(n + min(8192, n))
+    spectrum = np.fft.rfft(x, size)
+    freqs = np.fft.rfftfreq(size, 1.0 / RATE)
+    return np.fft.irfft(spectrum * _band_mask(freqs, low, high, edge), size)[:n]
 
 
 def band_filter(x, low, high, low_end, high_end, edge=0.5, frame=1024):
@@ -267,15 +298,19 @@ def band_filter(x, low, high, low_end, high_end, edge=0.5, frame=1024):
 def fft_convolve(x, kernel, circular=False):
     """x convolved with kernel: the first len(x) + len(kernel) - 1 samples, or
     with circular the kernel wrapped round a loop of len(x)."""
-    if circular:
-        n = len(x)
+    n = len(x)
+    if circular and len(kernel) > n:
         wrapped = np.zeros(n)
         np.add.at(wrapped, np.arange(len(kernel)) % n, kernel)
-        return np.fft.irfft(np.fft.rfft(x) * np.fft.rfft(wrapped), n)
-    size = len(x) + len(kernel) - 1
-    fft_size = 1 << max(1, (size - 1).bit_length())
-    out = np.fft.irfft(np.fft.rfft(x, fft_size) * np.fft.rfft(kernel, fft_size), fft_size)
-    return out[:size]
+        kernel = wrapped
+    full = n + len(kernel) - 1
+    size = fft_size(full)
+    out = np.fft.irfft(np.fft.rfft(x, size) * np.fft.rfft(kernel, size), size)[:full]
+    if not circular:
+        return out
+    looped = out[:n].copy()
+    looped[:full - n] += out[n:]
+    return looped
 
 
 def reverb_kernel(time, rng, damp=5000.0, predelay=0.012):
@@ -296,6 +331,22 @@ def reverb(x, time, mix, rng, damp=5000.0, circular=False):
         return x
     wet = fft_convolve(x, reverb_kernel(time, rng, damp), circular)[:len(x)]
     return x * (1.0 - mix * 0.5) + wet * mix
+
+
+ROOM_NAMES = frozenset(("time", "mix", "damp"))
+
+
+def room(x, table, rng, where, circular=False):
+    """x (mono, or channels first) in the room a recipe's reverb table gives:
+    time (seconds), mix, damp (Hz); unchanged without a table."""
+    if not table:
+        return x
+    check_names(table, ROOM_NAMES, where + ": reverb")
+    args = (float(table.get("time", 1.0)), float(table.get("mix", 0.25)), rng,
+            float(table.get("damp", 5000.0)))
+    if x.ndim == 2:
+        return np.stack([reverb(channel, *args, circular=circular) for channel in x])
+    return reverb(x, *args, circular=circular)
 
 
 # ---------------------------------------------------------------- finishing
@@ -324,10 +375,12 @@ def fade(x, fade_in=0.002, fade_out=0.01):
     return x
 
 
-def normalise(x, peak_db):
-    """Scaled so that its largest sample is at peak_db dBFS."""
+def normalise(x, peak_db, where="the recipe"):
+    """Scaled so that its largest sample is at peak_db dBFS; silence is an error."""
     peak = np.max(np.abs(x)) if x.size else 0.0
-    return x if peak == 0 else x * (db(peak_db) / peak)
+    if peak == 0:
+        raise ValueError("%s makes no sound" % where)
+    return x * (db(peak_db) / peak)
 
 
 def pan(x, position):

@@ -33,13 +33,6 @@ from .. import ogg, synth
 SOUND_KEYS = frozenset(("length", "peak", "seed", "reverb", "band", "quality", "layer"))
 LAYER_KEYS = synth.VOICE_PARAMS | {"voice", "note", "freq", "notes", "step", "times",
                                    "velocities", "at", "gate"}
-REVERB_KEYS = frozenset(("time", "mix", "damp"))
-
-
-def _check_keys(table, known, where):
-    unknown = sorted(set(table) - known)
-    if unknown:
-        raise ValueError("%s: unknown %s" % (where, ", ".join(unknown)))
 
 
 def _onsets(layer, where):
@@ -66,7 +59,7 @@ def _onsets(layer, where):
 
 def render(data, name):
     """The mono samples of a recipe, peak-normalised; name seeds its noise."""
-    _check_keys(data, SOUND_KEYS, name)
+    synth.check_names(data, SOUND_KEYS, name)
     length = float(data["length"])
     n = synth.samples(length)
     if n <= 0:
@@ -75,7 +68,7 @@ def render(data, name):
     mix = np.zeros(n)
     for number, layer in enumerate(data.get("layer", [])):
         where = "%s: layer %d" % (name, number + 1)
-        _check_keys(layer, LAYER_KEYS, where)
+        synth.check_names(layer, LAYER_KEYS, where)
         params = {k: v for k, v in layer.items() if k in synth.VOICE_PARAMS}
         for start, freq, velocity in _onsets(layer, where):
             begin = synth.samples(start)
@@ -85,21 +78,13 @@ def render(data, name):
             note = synth.render_note(layer.get("voice", "tone"), freq, max(gate, 0.0),
                                      velocity, params, rng)[:n - begin]
             mix[begin:begin + len(note)] += note
-    room = data.get("reverb")
-    if room:
-        _check_keys(room, REVERB_KEYS, name + ": reverb")
-        mix = synth.reverb(mix, float(room.get("time", 0.5)), float(room.get("mix", 0.2)), rng,
-                           float(room.get("damp", 5000.0)))
+    mix = synth.room(mix, data.get("reverb"), rng, name)
     low, high = data.get("band", [20.0, synth.RATE / 2])
     mix = synth.spectral_filter(mix, float(low), float(high), 0.5)
     mix = synth.fade(synth.remove_dc(mix), 0.002, min(0.015, length / 4))
-    if not np.any(mix):
-        raise ValueError("%s: the recipe makes no sound" % name)
-    return synth.normalise(mix, float(data.get("peak", -3.0)))
+    return synth.normalise(mix, float(data.get("peak", -3.0)), name)
 
 
 def generate(source, out):
-    rel = "ostrel/data/sound/%s.ogg" % source.rel
-    samples = render(source.data, source.rel)
-    data, _ = ogg.encode_limited(samples, ogg.serial_for(rel), int(source.data.get("quality", 4)))
-    out.write(rel, data)
+    ogg.write(out, "ostrel/data/sound/%s.ogg" % source.rel, render(source.data, source.rel),
+              source.data.get("quality", 4))
