@@ -193,7 +193,7 @@ def bird(w, h, spec):
         ctx.move_to(cx, cy)
         ctx.curve_to(cx + sign * w * 0.15, cy - h * 0.12 + tip * 0.3,
                      cx + sign * w * 0.3, cy - h * 0.05 + tip * 0.8,
-                     cx + sign * (w / 2 - 2), cy + tip)
+                     cx + sign * (w / 2 - 3.5), cy + tip)
     ctx.stroke()
     ctx.arc(cx, cy, h * 0.07, 0, 2 * math.pi)
     ctx.fill()
@@ -286,10 +286,11 @@ def bolt(w, h, spec):
     surf, ctx = canvas.surface(w, h)
     rng = random.Random(spec.get("seed", 5))
     cx, cy = w / 2, h / 2
-    points = [(cx + rng.uniform(-w * 0.15, w * 0.15), 2.0)]
+    top = w * 0.13 + 2.0
+    points = [(cx + rng.uniform(-w * 0.15, w * 0.15), top)]
     steps = 9
     for i in range(1, steps):
-        points.append((cx + rng.uniform(-w * 0.28, w * 0.28), 2.0 + (cy - 2.0) * i / steps))
+        points.append((cx + rng.uniform(-w * 0.26, w * 0.26), top + (cy - top) * i / steps))
     points.append((cx, cy))
     _glow(ctx, cx, cy, w / 2 - 1, 0.8, 2.0)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
