@@ -7,7 +7,7 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
-from zdg import layouts
+from zdg import layouts, pictures
 from zdg.layouts import kinds
 from zdg.layouts.art import emblems
 from zdg.layouts.theme import Theme
@@ -234,6 +234,36 @@ class LayoutSourceTest(unittest.TestCase):
         for tables in bad:
             with self.subTest(tables=tables), self.assertRaises(ValueError):
                 layouts.build({"layer": tables}, theme())
+
+
+class PlainPicturesTest(unittest.TestCase):
+    # data-root path -> (widest, highest, exact): what the game's drawing needs.
+    SIZES = {
+        "ostrel/data/loading.png": (1366, 768, True),      # drawn unscaled at the canvas origin
+        "ostrel/data/context/small_icons/income.png": (32, 32, False),
+    }
+    SIZES.update({"ostrel/spells/spell%d_%s.png" % (i, part): (70, 70, True)   # buttons scale to 70 wide
+                  for i in range(5) for part in ("icon", "cover")})
+
+    def test_pictures_have_the_sizes_the_game_draws(self):
+        sizes = dict(self.SIZES)
+        with open(os.path.join(DATA, "logo", "logo.ini"), encoding="utf-8") as f:
+            for page in f.read().strip().split(";")[1].split(","):   # pages centred on the design area
+                sizes["logo/%s.png" % page] = (1024, 768, False)
+        with tempfile.TemporaryDirectory() as root:
+            sources = os.path.join(DATA, "src", "pictures", "**", "*.toml")
+            for path in sorted(glob.glob(sources, recursive=True)):
+                out = Output(root, os.path.join(root, "stamps", os.path.basename(path)))
+                pictures.generate(Source.load(path, "pictures"), out)
+            for rel, (widest, highest, exact) in sizes.items():
+                with self.subTest(picture=rel), Image.open(os.path.join(root, rel)) as image:
+                    w, h = image.size
+                    self.assertTrue(w > 0 and h > 0)
+                    if exact:
+                        self.assertEqual((w, h), (widest, highest))
+                    else:
+                        self.assertLessEqual(w, widest)
+                        self.assertLessEqual(h, highest)
 
 
 class ArtTest(unittest.TestCase):
