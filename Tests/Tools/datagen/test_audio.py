@@ -4,7 +4,8 @@ import unittest
 
 import numpy as np
 
-from zdg import music, ogg, sounds, synth
+from zdg import music, sounds
+from zdg.audio import ogg, synth
 from zdg.output import Output
 from zdg.source import Source
 

@@ -38,7 +38,7 @@ import zlib
 
 import numpy as np
 
-from .. import ogg, synth
+from ..audio import ogg, synth
 from .patterns import parse_track
 
 SONG_KEYS = frozenset(("tempo", "bars", "beats", "peak", "seed", "reverb", "quality",

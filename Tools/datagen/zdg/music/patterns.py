@@ -2,7 +2,7 @@
 
 from collections import namedtuple
 
-from .. import synth
+from ..audio import synth
 
 # start and length in beats; freq in Hz; velocity 0..1.
 Event = namedtuple("Event", "start beats freq velocity")

@@ -28,7 +28,7 @@ import zlib
 
 import numpy as np
 
-from .. import ogg, synth
+from ..audio import ogg, synth
 
 SOUND_KEYS = frozenset(("length", "peak", "seed", "reverb", "band", "quality", "layer"))
 LAYER_KEYS = synth.VOICE_PARAMS | {"voice", "note", "freq", "notes", "step", "times",
