@@ -25,44 +25,46 @@ namespace datacheck
 namespace
 {
 
-// What the engine logs while a font loads: the reason a load fails.
-std::wstring& CapturedLog()
-{
-    static std::wstring text;
-    return text;
-}
-
-bool& CaptureRegistered()
-{
-    static bool registered = false;
-    return registered;
-}
-
+// What the engine logs while a font loads: the reason a load fails. The
+// output belongs to the main log, which writes to it until it goes at exit.
 class CaptureOutput : public base::LogOutput
 {
 public:
-    ~CaptureOutput() override { CaptureRegistered() = false; }
-    void Write(const std::wstring& text) override { CapturedLog() += text; }
+    CaptureOutput() { sLive = this; }
+    ~CaptureOutput() override
+    {
+        if (sLive == this)
+        {
+            sLive = nullptr;
+        }
+    }
+    void Write(const std::wstring& text) override { mText += text; }
+
+    static inline CaptureOutput* sLive = nullptr;
+    std::wstring mText;
 };
 
 void StartCapture()
 {
-    if (!CaptureRegistered())
+    if (CaptureOutput::sLive == nullptr)
     {
         base::MainLog::Instance()->AddTextOutput(std::make_unique<CaptureOutput>());
-        CaptureRegistered() = true;
     }
-    CapturedLog().clear();
+    CaptureOutput::sLive->mText.clear();
 }
 
 std::string TakeCapture()
 {
-    std::string text = Trim(base::ToNarrowString(CapturedLog()), " \t\r\n");
+    if (CaptureOutput::sLive == nullptr)
+    {
+        return std::string();
+    }
+    std::string text = Trim(base::ToNarrowString(CaptureOutput::sLive->mText), " \t\r\n");
     for (char& c : text)
     {
         c = c == '\n' ? ' ' : c;
     }
-    CapturedLog().clear();
+    CaptureOutput::sLive->mText.clear();
     return text;
 }
 
