@@ -3,7 +3,7 @@
 // Checks a data root and prints one line per problem,
 // "<file>:<line>: <element or row>: <what is wrong>", then (unless --quiet)
 // the notes and a summary of what it looked at. Exits 0 when there is no
-// problem, 1 when there is, 2 when the command line is wrong.
+// problem and 1 otherwise (a wrong command line included).
 
 #include "Tools/datacheck/Datacheck.h"
 
@@ -16,7 +16,7 @@ namespace
 int Usage()
 {
     std::fprintf(stderr, "usage: datacheck --data_path <folder> [--quiet]\n");
-    return 2;
+    return 1;
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST(DatacheckMalformed, CommandLineExitCodes)
     EXPECT_EQ(status, 1);
     const int usage =
         std::system((std::string(ZENTH_DATACHECK_BINARY) + " --data 2>/dev/null").c_str());
-    EXPECT_EQ(WEXITSTATUS(usage), 2);
+    EXPECT_EQ(WEXITSTATUS(usage), 1);
 }
 
 // Every fixture's text files cut short at a few places: each family still
