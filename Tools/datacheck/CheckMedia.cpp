@@ -143,6 +143,11 @@ private:
         CheckDescription(file, *bytes);
         auto font = resource::ResourceManager::Instance()->Get<render::BMFont>(
             base::ToWideString(name, base::StringEncoding::Utf8));
+        if (!font)
+        {
+            mReport.Error(file, 0, "font", "the engine refuses the font's name");
+            return;
+        }
         font->SetRender(&render);
         StartCapture();
         font->Load();

@@ -3,6 +3,8 @@
 #include "Tools/datacheck/SemicolonFiles.h"
 #include "Tools/datacheck/Text.h"
 
+#include <utf8.h>
+
 #include <cctype>
 #include <map>
 
@@ -130,6 +132,10 @@ void CheckEntry(const StringEntry& entry, std::map<std::string, int>& seen, Repo
         report.Error(kStringsFile, entry.mLine, element,
                      "the key is already defined at line " + std::to_string(earlier->second) +
                          "; the later text wins");
+    }
+    if (!utf8::is_valid(entry.mText.begin(), entry.mText.end()))
+    {
+        report.Error(kStringsFile, entry.mLine, element, "the text is not valid UTF-8");
     }
     if (entry.mText == "???")
     {

@@ -563,6 +563,9 @@ TEST(DatacheckFaults, Strings)
              [](DataRoot& r) { r.EditLine(kStrings, 9, "%d", "some"); },
              "ostrel/strings.csv:9: convertCristallToMoneyDialogText: the text is formatted with "
              "one integer: it holds exactly one %d and no other '%'"},
+            {"a text that is not UTF-8",
+             [](DataRoot& r) { r.EditLine(kStrings, 1, ";Text", ";T\xff"); },
+             "ostrel/strings.csv:1: game_caption: the text is not valid UTF-8"},
             {"an empty key",
              [](DataRoot& r)
              {
