@@ -13,9 +13,17 @@ namespace
 
 const char* const kLayerAttributes[] = {"name", "x", "y", "width", "height", "opacity", "ind"};
 
+// Listings lower only the folder part of a name, so a capital in a folder
+// hides its layers. Leaf names keep their case: the shop's plate layer, and
+// the anchors directly inside text/, which the screens key by the names the
+// code uses ("levelResult", "killScore", ...).
 bool CapitalsAllowed(const std::string& folder, const std::string& name)
 {
-    return folder == "ostrel/shop" && name == "item_plate/Layer_1";
+    if (folder == "ostrel/shop" && name == "item_plate/Layer_1")
+    {
+        return true;
+    }
+    return StartsWith(name, "text/") && name.find('/', 5) == std::string::npos;
 }
 
 // The attributes every Layer writes, as integers.

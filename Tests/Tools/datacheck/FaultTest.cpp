@@ -102,6 +102,10 @@ TEST(DatacheckFaults, LayerFiles)
              },
              index + ":4: Button/play_btn: capital letters in the layer name; the engine lists "
                      "layer folders in lower case only"},
+            {"a capital in a layer folder above an anchor",
+             [](DataRoot& r) { AddLayer(r, "ostrel/ui", Rect("Text/coins")); },
+             index + ":6: Text/coins: capital letters in the layer name; the engine lists "
+                     "layer folders in lower case only"},
             {"a picture whose size differs from layers.xml",
              [](DataRoot& r) { r.Png("ostrel/ui/bar.png", 9, 4); },
              index + ":2: bar: the picture is 9 x 4 but layers.xml gives 8 x 4"},
@@ -109,19 +113,19 @@ TEST(DatacheckFaults, LayerFiles)
              [](DataRoot& r) { r.EditFile("ostrel/ui/layers.xml", " ind=\"0\"", ""); },
              index + ":2: bar: missing attributes: ind"},
             {"a repeated layer name", [](DataRoot& r) { AddLayer(r, "ostrel/ui", Rect("bar")); },
-             index + ":5: bar: the name repeats the layer of line 2; the engine keeps the first"},
+             index + ":6: bar: the name repeats the layer of line 2; the engine keeps the first"},
             {"a '.' in a layer name",
              [](DataRoot& r) { AddLayer(r, "ostrel/ui", Img("icon.big")); },
-             index + ":5: icon.big: a '.' in the layer name; button and anchor names end at the "
+             index + ":6: icon.big: a '.' in the layer name; button and anchor names end at the "
                      "'.'"},
             {"a nameless layer before others",
              [](DataRoot& r)
              { r.EditFile("ostrel/ui/layers.xml", "<Layer name=\"text/coins\"", "<Layer"); },
-             index + ":3: Layer: a Layer without a name ends the list: the 1 layers after it are "
+             index + ":3: Layer: a Layer without a name ends the list: the 2 layers after it are "
                      "never read"},
             {"an absolute layer name",
              [](DataRoot& r) { AddLayer(r, "ostrel/ui", Rect("/top")); },
-             index + ":5: /top: the path is absolute; paths from data are relative to the data "
+             index + ":6: /top: the path is absolute; paths from data are relative to the data "
                      "root: \"/top\""},
         });
 }

@@ -156,7 +156,8 @@ void PathsRoot(DataRoot& root)
 
 void LayerFilesRoot(DataRoot& root)
 {
-    root.Layers("ostrel/ui", {Img("bar", 8, 4), Rect("text/coins"), Img("button/play_btn", 6, 6)});
+    root.Layers("ostrel/ui", {Img("bar", 8, 4), Rect("text/coins"), Img("button/play_btn", 6, 6),
+                              Rect("text/levelName")});
 }
 
 // One unit, a rotating and a still tower, the shell and every description
