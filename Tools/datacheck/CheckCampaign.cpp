@@ -18,6 +18,13 @@ namespace
 constexpr int kMostLevels = 28;
 const char* const kMessageLayout = "ostrel/data/message";
 
+// A line whose episode and level are numbers; other lines are reported
+// once, as such.
+bool HasKey(const UnlockLine& line)
+{
+    return line.mFieldCount >= 2 && IsInteger(line.mFields[0]) && IsInteger(line.mFields[1]);
+}
+
 std::string LevelName(int episode, int level)
 {
     return "episode " + std::to_string(episode) + " level " + std::to_string(level);
@@ -154,6 +161,13 @@ private:
                 mReport.Error(kUnlocksFile, line.mLine, element,
                               "the line needs episode;level;ids");
             }
+            else if (!HasKey(line))
+            {
+                mReport.Error(kUnlocksFile, line.mLine, "line",
+                              "episode and level are not numbers (the file has no header or "
+                              "comment lines)");
+                continue;
+            }
             for (const std::string& item : line.mItems)
             {
                 if (item.empty())
@@ -204,6 +218,10 @@ private:
         std::set<int> done;
         for (const UnlockLine& line : mUnlocks.mLines)
         {
+            if (!HasKey(line))
+            {
+                continue;
+            }
             const std::string element = LevelName(line.mEpisode, line.mLevel);
             for (const std::string& item : line.mItems)
             {

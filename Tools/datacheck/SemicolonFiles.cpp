@@ -219,6 +219,7 @@ UnlocksFile ReadUnlocks(const std::optional<std::string>& bytes)
         unlock.mLine = line.mNumber;
         const std::vector<std::string> fields = Split(Trim(RemoveAll(line.mText, ' '), "\t"), ';');
         unlock.mFieldCount = fields.size();
+        unlock.mFields = fields;
         episode = fields.size() > 0 && !fields[0].empty() ? ReadInt(fields[0]) : episode;
         level = fields.size() > 1 && !fields[1].empty() ? ReadInt(fields[1]) : level;
         unlock.mEpisode = episode;

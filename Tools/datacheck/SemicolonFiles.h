@@ -107,6 +107,7 @@ struct UnlockLine
 {
     int mLine = 0;
     size_t mFieldCount = 0;
+    std::vector<std::string> mFields;
     int mEpisode = 0;
     int mLevel = 0;
     // The id field split at ',' with empty items kept, and the ids read.

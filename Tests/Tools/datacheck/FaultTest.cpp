@@ -251,6 +251,14 @@ TEST(DatacheckFaults, SetupAndUnlocks)
              },
              "ostrel/setup_sheet.csv:1: line: a line of 5 fields is read as an episode row, but "
              "not every field is a number (a header or comment must not have 5 fields)"},
+            {"a header in unlocks",
+             [=](DataRoot& r)
+             {
+                 r.LinesOf(unlocks).insert(r.LinesOf(unlocks).begin(), "episode;level;ids");
+                 r.Rewrite(unlocks);
+             },
+             "ostrel/unlocks.csv:1: line: episode and level are not numbers (the file has no "
+             "header or comment lines)"},
             {"a trailing ',' in unlocks",
              [=](DataRoot& r) { r.EditLine(unlocks, 1, "3000", "3000,"); },
              "ostrel/unlocks.csv:1: episode 0 level 0: an empty item in the id list (a ',' too "
