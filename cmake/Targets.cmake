@@ -41,7 +41,10 @@ function(zenth_test name)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_helpers GTest::gtest GTest::gmock GTest::gtest_main)
-    set(properties ENVIRONMENT "ZENTH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # Tests find the generated data root through ZENTH_DATA_DIR (see
+    # Tests/Helpers/GeneratedData.h); each property takes one value here.
+    set(properties ENVIRONMENT "ZENTH_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        ENVIRONMENT_MODIFICATION "ZENTH_DATA_DIR=set:${PROJECT_BINARY_DIR}/data")
     if(ARG_LOCK)
         list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
     endif()

@@ -30,6 +30,35 @@ bool NoErrors()
     return clean;
 }
 
+// libpng, as DevIL drives it, waits for ever for the rest of a chunk that
+// the file cuts short. A PNG goes to the library only when its signature is
+// there and every chunk up to IEND fits in the file.
+bool PngChunksFit(const std::vector<uint8_t>& file)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < sizeof(kSignature) || std::memcmp(file.data(), kSignature, 8) != 0)
+    {
+        return false;
+    }
+    size_t at = sizeof(kSignature);
+    // Each chunk: a 4-byte big-endian length, the type, the data, the CRC.
+    while (file.size() - at >= 12)
+    {
+        const uint32_t length = uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 |
+                                uint32_t(file[at + 2]) << 8 | uint32_t(file[at + 3]);
+        if (length > file.size() - at - 12)
+        {
+            return false;
+        }
+        if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0)
+        {
+            return true;
+        }
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
 } // namespace
 
 ImageDataDevil::~ImageDataDevil()
@@ -78,6 +107,11 @@ PvResultEnum ImageDataDevil::Load(base::Stream* stream, const wchar_t* extension
     std::vector<uint8_t> file(static_cast<size_t>(size));
     stream->Seek(0, base::Stream::kBegin);
     if (stream->Read(file.data(), size) != size)
+    {
+        return PV_FAIL;
+    }
+
+    if (TypeForExtension(mExtension) == IL_PNG && !PngChunksFit(file))
     {
         return PV_FAIL;
     }

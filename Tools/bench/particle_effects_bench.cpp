@@ -20,7 +20,7 @@
 #include "Platform/D3D9/FakeGraphicsDevice.h"
 #include "Platform/Particles/Emitter.h"
 #include "Tests/Helpers/DdsWriter.h"
-#include "Tests/Helpers/Render/DeviceRender.h"
+#include "Core/Render/Headless/DeviceRender.h"
 #include "Tests/Helpers/TempDir.h"
 #include "Tools/bench/CrowdEffect.h"
 
@@ -96,7 +96,7 @@ private:
     test::TempDir mDir;
     std::filesystem::path mPrevious;
     platform::FakeGraphicsDevice mDevice;
-    test::DeviceRender mRender{&mDevice};
+    render::DeviceRender mRender{&mDevice};
     std::unique_ptr<render::ParticleEmitter> mEmitter;
 };
 

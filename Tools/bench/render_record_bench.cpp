@@ -15,7 +15,7 @@
 #include "Core/Render/Shader.h"
 #include "Core/Render/Texture.h"
 #include "Platform/D3D9/FakeGraphicsDevice.h"
-#include "Tests/Helpers/Render/DeviceRender.h"
+#include "Core/Render/Headless/DeviceRender.h"
 #include "Tests/Helpers/Render/SpriteQuads.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ double Median(std::vector<double> values)
 bool Run(bool use32BitIndices, int frames, Result* result)
 {
     platform::FakeGraphicsDevice device;
-    test::DeviceRender render(&device);
+    render::DeviceRender render(&device);
     if (render.Start() != PV_OK)
     {
         return false;

@@ -53,7 +53,7 @@ protected:
     static std::vector<T> Read(render::Buffer* buffer, size_t count)
     {
         const std::vector<uint8_t>* bytes = nullptr;
-        if (auto* vertices = dynamic_cast<DeviceVertexBuffer*>(buffer))
+        if (auto* vertices = dynamic_cast<render::DeviceVertexBuffer*>(buffer))
         {
             bytes = &static_cast<platform::FakeVertexBuffer*>(vertices->GetGpu())
                          ->GetBuffer()
@@ -62,7 +62,7 @@ protected:
         else
         {
             bytes = &static_cast<platform::FakeIndexBuffer*>(
-                         static_cast<DeviceIndexBuffer*>(buffer)->GetGpu())
+                         static_cast<render::DeviceIndexBuffer*>(buffer)->GetGpu())
                          ->GetBuffer()
                          .GetBytes();
         }

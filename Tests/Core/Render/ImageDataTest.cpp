@@ -436,6 +436,26 @@ TEST_F(ImageDataTest, DevilFailuresLeaveTheLibraryUsable)
     EXPECT_EQ(b->CopyTo(&pixelB, 4, 1, &maskB), PV_FAIL);
 }
 
+// DevIL would wait for ever for the missing bytes of a chunk cut short.
+TEST_F(ImageDataTest, PngFilesCutShortAreRefused)
+{
+    test::Picture picture{16, 8, {}};
+    for (int i = 0; i < 16 * 8; ++i)
+    {
+        picture.mPixels.push_back(0xFF000000u | uint32_t(i * 2654435761u));
+    }
+    const Bytes png = ToBytes(test::DevilFile(picture, L".png"));
+    ASSERT_TRUE(Decode(png, L".png").mLoaded);
+    for (size_t cut = 0; cut < png.size(); ++cut)
+    {
+        EXPECT_FALSE(Decode(Bytes(png.begin(), png.begin() + long(cut)), L".png").mLoaded)
+            << "cut at " << cut;
+    }
+    Bytes stretched = png;
+    stretched[8 + 3] = 0xFF; // the header chunk claims more bytes than the file has
+    EXPECT_FALSE(Decode(stretched, L".png").mLoaded);
+}
+
 TEST_F(ImageDataTest, TheExtensionChoosesTheDecoder)
 {
     const Bytes dds = Dds(1, 1, test::DdsFormat::Bgra, Bytes(4, 0xFF)).Build();

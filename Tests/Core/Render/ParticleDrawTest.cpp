@@ -97,7 +97,7 @@ protected:
         const render::Image* atlas = ParticleSystem::Instance()->GetAtlas(index);
         return atlas != nullptr
                    ? mRig.mDevice.NameOf(
-                         static_cast<test::DeviceTexture*>(atlas->GetTexture())->GetGpu())
+                         static_cast<render::DeviceTexture*>(atlas->GetTexture())->GetGpu())
                    : "none";
     }
 

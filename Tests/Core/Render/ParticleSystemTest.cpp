@@ -6,7 +6,7 @@
 #include "Tests/Core/File/DataFolderFixture.h"
 #include "Tests/Helpers/DdsWriter.h"
 #include "Tests/Helpers/LogText.h"
-#include "Tests/Helpers/Render/DeviceRender.h"
+#include "Core/Render/Headless/DeviceRender.h"
 
 #include <gtest/gtest.h>
 
@@ -296,7 +296,7 @@ TEST_F(ParticleSystemTest, AtlasesKeepTheirPlacesWhenOneFailsAndFilesFollowEachO
       <emitter name="second"><particles frames="a" burst="1"/></emitter>
     </effects>)");
     platform::FakeGraphicsDevice device;
-    test::DeviceRender render(&device);
+    render::DeviceRender render(&device);
     ASSERT_EQ(render.Start(), PV_OK);
 
     ASSERT_EQ(mSystem->Load("effects", &render), PV_OK); // sparks.png is missing too

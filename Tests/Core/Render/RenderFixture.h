@@ -5,7 +5,7 @@
 #include "Core/Render/Texture.h"
 #include "Core/Render/VertexFormat.h"
 #include "Platform/D3D9/FakeGraphicsDevice.h"
-#include "Tests/Helpers/Render/DeviceRender.h"
+#include "Core/Render/Headless/DeviceRender.h"
 #include "Tests/Helpers/Render/SpriteQuads.h"
 
 #include <gtest/gtest.h>
@@ -122,20 +122,20 @@ public:
 
     std::string NameOf(render::Buffer* buffer) const
     {
-        if (auto* vertices = dynamic_cast<DeviceVertexBuffer*>(buffer))
+        if (auto* vertices = dynamic_cast<render::DeviceVertexBuffer*>(buffer))
         {
             return mDevice.NameOf(vertices->GetGpu());
         }
-        return mDevice.NameOf(static_cast<DeviceIndexBuffer*>(buffer)->GetGpu());
+        return mDevice.NameOf(static_cast<render::DeviceIndexBuffer*>(buffer)->GetGpu());
     }
 
     std::string TextureName() const
     {
-        return mDevice.NameOf(static_cast<DeviceTexture*>(mTexture.get())->GetGpu());
+        return mDevice.NameOf(static_cast<render::DeviceTexture*>(mTexture.get())->GetGpu());
     }
 
     platform::FakeGraphicsDevice mDevice;
-    DeviceRender mRender{&mDevice};
+    render::DeviceRender mRender{&mDevice};
     resource::ResourceHandle<render::Shader> mGeom;
     resource::ResourceHandle<render::ShaderTextured> mTextured;
     resource::ResourceHandle<render::ShaderTextured> mTint;

@@ -10,7 +10,7 @@
 #include "Platform/Win32/Debug.h"
 #include "Tests/Helpers/DdsWriter.h"
 #include "Tests/Helpers/PsdWriter.h"
-#include "Tests/Helpers/Render/DeviceRender.h"
+#include "Core/Render/Headless/DeviceRender.h"
 #include "Tests/Helpers/Render/ImageFiles.h"
 #include "Tests/Helpers/TempDir.h"
 
@@ -86,7 +86,7 @@ protected:
     test::TempDir mDir;
     std::filesystem::path mPrevious;
     platform::FakeGraphicsDevice mDevice;
-    test::DeviceRender mRender{&mDevice};
+    render::DeviceRender mRender{&mDevice};
 };
 
 TEST_F(TextureResourceTest, CandidateExtensionsAreTriedInOrder)
@@ -171,7 +171,7 @@ TEST_F(TextureResourceTest, DdsFilesStayCompressedOnTheDevice)
     EXPECT_EQ(mDevice.CallsNamed("CreateTexture"),
               (std::vector<std::string>{"CreateTexture(tex1, 8, 4, 1, None, Dxt5, Managed)"}));
     const auto* gpu = static_cast<platform::FakeTexture*>(
-        static_cast<test::DeviceTexture*>(image->GetTexture())->GetGpu());
+        static_cast<render::DeviceTexture*>(image->GetTexture())->GetGpu());
     EXPECT_EQ(gpu->GetLevel0(),
               std::vector<uint8_t>(writer.mPixels.begin(),
                                    writer.mPixels.begin() + long(writer.LevelSize())));

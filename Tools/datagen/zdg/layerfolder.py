@@ -14,6 +14,14 @@ from . import png
 CAPITALISED = {"item_plate/Layer_1"}
 
 
+def capitals_allowed(name):
+    """Besides that layer, a text anchor directly inside text/ keeps the case
+    of its text key ("text/levelName" is the anchor of "levelName"): screens
+    list text/ and key anchors by the exact leaf. Folder parts stay lower case."""
+    parts = name.split("/")
+    return name in CAPITALISED or (len(parts) == 2 and parts[0] == "text")
+
+
 class LayerFolder:
     def __init__(self):
         self.layers = []
@@ -61,5 +69,5 @@ def check_name(name):
         raise ValueError("bad layer name %r" % name)
     if "." in name:
         raise ValueError("layer name %r holds a '.'" % name)
-    if name != name.lower() and name not in CAPITALISED:
+    if name != name.lower() and not capitals_allowed(name):
         raise ValueError("layer name %r is not lower case" % name)

@@ -20,12 +20,12 @@ def paint(level, look, rng, shadows):
     ctx.paint()
     _patches(ctx, look, rng)
     _details(ctx, look, rng, level)
-    bridges = [_tangent(level, point) for point in level.flagged("upper")]
-    for bridge in bridges:
-        _river(ctx, look, *bridge)
+    crossings = bridges(level)
+    for point, _, river in crossings:
+        _river(ctx, look, point, river)
     _road(ctx, level, look, rng)
-    for bridge in bridges:
-        _bridge(ctx, look, *bridge)
+    for point, road, _ in crossings:
+        _bridge(ctx, look, point, road)
     for x, y, w in shadows:   # soft shadows at the feet of the props
         ctx.save()
         ctx.translate(x, y - 2)
@@ -137,17 +137,45 @@ def river_curve(point, direction):
             (x + nx * 300 - dx * 60, y + ny * 300 - dy * 60), (x + nx * 900, y + ny * 900))
 
 
+def _river_samples(curve):
+    p0, p1, p2, p3 = curve
+    points = []
+    for i in range(181):
+        t = i / 180.0
+        u = 1 - t
+        points.append(tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d
+                            for a, b, c, d in zip(p0, p1, p2, p3)))
+    return points
+
+
+def bridges(level):
+    """(point, road direction, river direction) per bridge. The river crosses
+    the road across it, turned by up to 40 degrees so that it keeps as far as
+    it can from the build spots."""
+    found = []
+    road = [p for link in level.links for p in sample(link, 10.0)]
+    for point in level.flagged("upper"):
+        point, (dx, dy) = _tangent(level, point)
+        best = None
+        for turn in (0, 15, -15, 30, -30, 40, -40):
+            a = math.radians(turn)
+            direction = (dx * math.cos(a) - dy * math.sin(a), dx * math.sin(a) + dy * math.cos(a))
+            samples = _river_samples(river_curve(point, direction))
+            clearance = min((math.dist(s, spot) for s in samples for spot in level.spots),
+                            default=1e9)
+            # Away from the bridge the water should not run along the road.
+            away = [s for s in samples if math.dist(s, point) > 90]
+            clearance = min([clearance] + [math.dist(s, r) + 30 for s in away for r in road
+                                           if math.dist(r, point) > 90])
+            if best is None or clearance > best[0] + 1e-6:
+                best = (clearance, direction)
+        found.append((point, (dx, dy), best[1]))
+    return found
+
+
 def rivers(level):
     """Sample points along every river of the level."""
-    points = []
-    for bridge in (_tangent(level, point) for point in level.flagged("upper")):
-        p0, p1, p2, p3 = river_curve(*bridge)
-        for i in range(181):
-            t = i / 180.0
-            u = 1 - t
-            points.append(tuple(u ** 3 * a + 3 * u * u * t * b + 3 * u * t * t * c + t ** 3 * d
-                                for a, b, c, d in zip(p0, p1, p2, p3)))
-    return points
+    return [p for point, _, river in bridges(level) for p in _river_samples(river_curve(point, river))]
 
 
 def _river(ctx, look, point, direction):

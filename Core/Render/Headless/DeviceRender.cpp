@@ -1,9 +1,9 @@
-#include "Tests/Helpers/Render/DeviceRender.h"
+#include "Core/Render/Headless/DeviceRender.h"
 
 #include "Core/Render/Shaders/DX9/BuiltInShaders.h"
 #include "Core/Render/VertexFormat.h"
 
-namespace test
+namespace render
 {
 
 namespace
@@ -18,14 +18,14 @@ PvResultEnum Check(DeviceResult result)
 
 platform::PrimitiveType ToPrimitive(int primitive)
 {
-    if (primitive < render::kPrimitivePointList || primitive > render::kPrimitiveTriangleFan)
+    if (primitive < kPrimitivePointList || primitive > kPrimitiveTriangleFan)
     {
         return platform::PrimitiveType::TriangleList;
     }
     return platform::PrimitiveType(primitive);
 }
 
-class ScalarVariable : public render::ShaderScalarVariableImpl
+class ScalarVariable : public ShaderScalarVariableImpl
 {
 public:
     ScalarVariable(platform::GraphicsDevice* device, const platform::ConstantTable& table,
@@ -61,13 +61,13 @@ private:
     const platform::ShaderConstant* mConstant;
 };
 
-class TextureVariable : public render::ShaderTextureVariableImpl
+class TextureVariable : public ShaderTextureVariableImpl
 {
 public:
     TextureVariable(platform::GraphicsDevice* device, unsigned unit) : mDevice(device), mUnit(unit)
     {
     }
-    PvResultEnum SetTexture(const render::Texture* texture) override
+    PvResultEnum SetTexture(const Texture* texture) override
     {
         const auto* owned = dynamic_cast<const DeviceTexture*>(texture);
         return Check(mDevice->SetTexture(mUnit, owned != nullptr ? owned->GetGpu() : nullptr));
@@ -100,13 +100,13 @@ void DeviceRender::SetBehaviour(bool resetStateOnBeginFrame, bool targetChangeRe
 
 PvResultEnum DeviceRender::Start(unsigned width, unsigned height)
 {
-    render::RenderInitParam param;
+    RenderInitParam param;
     param.mWidth = width;
     param.mHeight = height;
     return InitRender(nullptr, param);
 }
 
-PvResultEnum DeviceRender::InitRender(app::Window* window, const render::RenderInitParam& param)
+PvResultEnum DeviceRender::InitRender(app::Window* window, const RenderInitParam& param)
 {
     platform::DeviceCapabilities caps;
     if (mDevice->GetCapabilities(&caps) != DeviceResult::Ok ||
@@ -121,7 +121,7 @@ PvResultEnum DeviceRender::InitRender(app::Window* window, const render::RenderI
     return Render::InitRender(window, param);
 }
 
-PvResultEnum DeviceRender::CreateTexture(std::unique_ptr<render::Texture>* out)
+PvResultEnum DeviceRender::CreateTexture(std::unique_ptr<Texture>* out)
 {
     *out = std::make_unique<DeviceTexture>(this);
     return PV_OK;
@@ -129,7 +129,7 @@ PvResultEnum DeviceRender::CreateTexture(std::unique_ptr<render::Texture>* out)
 
 PvResultEnum DeviceRender::CreateShader(const std::string& vertexSource,
                                         const std::string& pixelSource,
-                                        std::unique_ptr<render::ShaderImpl>* out)
+                                        std::unique_ptr<ShaderImpl>* out)
 {
     auto impl = std::make_unique<DeviceShaderImpl>(this);
     if (PvResultEnum result = impl->Create(vertexSource, pixelSource); result != PV_OK)
@@ -140,26 +140,26 @@ PvResultEnum DeviceRender::CreateShader(const std::string& vertexSource,
     return PV_OK;
 }
 
-PvResultEnum DeviceRender::CreateGeomShader(std::unique_ptr<render::ShaderImpl>* out)
+PvResultEnum DeviceRender::CreateGeomShader(std::unique_ptr<ShaderImpl>* out)
 {
-    return CreateShader(render::gVertexShaderGeomText, render::gPixelShaderGeomText, out);
+    return CreateShader(gVertexShaderGeomText, gPixelShaderGeomText, out);
 }
 
-PvResultEnum DeviceRender::CreateTexturedShader(std::unique_ptr<render::ShaderImpl>* out)
+PvResultEnum DeviceRender::CreateTexturedShader(std::unique_ptr<ShaderImpl>* out)
 {
-    return CreateShader(render::gVertexShaderTexturedMultText, render::gPixelShaderTexturedMultText,
+    return CreateShader(gVertexShaderTexturedMultText, gPixelShaderTexturedMultText,
                         out);
 }
 
-PvResultEnum DeviceRender::CreateTintShader(std::unique_ptr<render::ShaderImpl>* out)
+PvResultEnum DeviceRender::CreateTintShader(std::unique_ptr<ShaderImpl>* out)
 {
-    return CreateShader(render::gVertexShaderTexturedTintText, render::gPixelShaderTexturedTintText,
+    return CreateShader(gVertexShaderTexturedTintText, gPixelShaderTexturedTintText,
                         out);
 }
 
-PvResultEnum DeviceRender::CreateVertexBuffer(const render::VertexFormat* format, int count,
+PvResultEnum DeviceRender::CreateVertexBuffer(const VertexFormat* format, int count,
                                               bool dynamic,
-                                              std::unique_ptr<render::VertexBufferImpl>* out)
+                                              std::unique_ptr<VertexBufferImpl>* out)
 {
     auto buffer = std::make_unique<DeviceVertexBuffer>(this, *format);
     if (PvResultEnum result = buffer->Create(count, dynamic); result != PV_OK)
@@ -171,7 +171,7 @@ PvResultEnum DeviceRender::CreateVertexBuffer(const render::VertexFormat* format
 }
 
 PvResultEnum DeviceRender::CreateIndexBuffer(int indexSize, int count, bool dynamic,
-                                             std::unique_ptr<render::IndexBufferImpl>* out)
+                                             std::unique_ptr<IndexBufferImpl>* out)
 {
     auto buffer = std::make_unique<DeviceIndexBuffer>(this, indexSize);
     if (PvResultEnum result = buffer->Create(count, dynamic); result != PV_OK)
@@ -187,7 +187,7 @@ bool DeviceRender::CheckDevice()
     return mDevice->TestCooperativeLevel() == DeviceResult::Ok;
 }
 
-PvResultEnum DeviceRender::DoClear(unsigned flags, const render::Color& color, float z,
+PvResultEnum DeviceRender::DoClear(unsigned flags, const Color& color, float z,
                                    uint32_t stencil)
 {
     return Check(mDevice->Clear(flags, color.ToARGB(), z, stencil));
@@ -208,14 +208,14 @@ PvResultEnum DeviceRender::DoPresent()
     return Check(mDevice->Present());
 }
 
-PvResultEnum DeviceRender::DoSetRenderTarget(render::Texture* texture)
+PvResultEnum DeviceRender::DoSetRenderTarget(Texture* texture)
 {
     auto* target = static_cast<DeviceTexture*>(texture);
     return Check(
         mDevice->SetRenderTarget(0, target != nullptr ? target->GetSurface() : mBackBuffer.get()));
 }
 
-PvResultEnum DeviceRender::DoSetShader(render::ShaderImpl* impl)
+PvResultEnum DeviceRender::DoSetShader(ShaderImpl* impl)
 {
     auto* shader = static_cast<DeviceShaderImpl*>(impl);
     if (shader == nullptr)
@@ -229,18 +229,18 @@ PvResultEnum DeviceRender::DoSetShader(render::ShaderImpl* impl)
 
 PvResultEnum DeviceRender::DoSetVertexFormat(int formatId)
 {
-    const render::VertexFormat* format = render::VertexFormat::GetFormat(formatId);
+    const VertexFormat* format = VertexFormat::GetFormat(formatId);
     return format != nullptr ? Check(mDevice->SetVertexFormat(format->mDeclarationFlags)) : PV_FAIL;
 }
 
-PvResultEnum DeviceRender::DoSetVertexBuffer(render::VertexBufferImpl* buffer)
+PvResultEnum DeviceRender::DoSetVertexBuffer(VertexBufferImpl* buffer)
 {
     auto* vertices = static_cast<DeviceVertexBuffer*>(buffer);
     return Check(mDevice->SetStreamSource(0, vertices != nullptr ? vertices->GetGpu() : nullptr, 0,
                                           vertices != nullptr ? vertices->GetElementSize() : 0));
 }
 
-PvResultEnum DeviceRender::DoSetIndexBuffer(render::IndexBufferImpl* buffer)
+PvResultEnum DeviceRender::DoSetIndexBuffer(IndexBufferImpl* buffer)
 {
     auto* indices = static_cast<DeviceIndexBuffer*>(buffer);
     return Check(mDevice->SetIndices(indices != nullptr ? indices->GetGpu() : nullptr));
@@ -255,19 +255,19 @@ PvResultEnum DeviceRender::DoSetBlendMode(int mode)
     { return mDevice->SetRenderState(state, uint32_t(value)) == DeviceResult::Ok; };
     switch (mode)
     {
-    case render::kBlendOpaque:
+    case kBlendOpaque:
         return set(DeviceRenderState::AlphaBlendEnable, 0) &&
                        mDevice->SetTextureStageOps(0, TextureStageOp::SelectTexture,
                                                    TextureStageOp::SelectTexture) ==
                            DeviceResult::Ok
                    ? PV_OK
                    : PV_FAIL;
-    case render::kBlendAlpha:
-    case render::kBlendAdditive:
+    case kBlendAlpha:
+    case kBlendAdditive:
         return set(DeviceRenderState::AlphaBlendEnable, 1) &&
                        set(DeviceRenderState::SourceBlend, BlendFactor::SourceAlpha) &&
                        set(DeviceRenderState::DestinationBlend,
-                           mode == render::kBlendAlpha ? BlendFactor::InverseSourceAlpha
+                           mode == kBlendAlpha ? BlendFactor::InverseSourceAlpha
                                                        : BlendFactor::One) &&
                        mDevice->SetTextureStageOps(0, TextureStageOp::ModulateTextureDiffuse,
                                                    TextureStageOp::ModulateTextureDiffuse) ==
@@ -322,7 +322,7 @@ PvResultEnum DeviceRender::DoDrawIndexed(int primitive, int indexSize, int first
                                                unsigned(primitiveCount)));
 }
 
-DeviceVertexBuffer::DeviceVertexBuffer(DeviceRender* render, const render::VertexFormat& format)
+DeviceVertexBuffer::DeviceVertexBuffer(DeviceRender* render, const VertexFormat& format)
     : VertexBufferImpl(render, format), mDevice(render->GetDevice())
 {
 }
@@ -434,7 +434,7 @@ DeviceTexture::DeviceTexture(DeviceRender* render) : Texture(render), mDevice(re
 // What a back end does with a decoded picture: a managed texture of the
 // picture's size, format and level count, level 0 filled through a lock
 // together with the hit mask.
-PvResultEnum DeviceTexture::CreateFromImage(render::ImageData& image)
+PvResultEnum DeviceTexture::CreateFromImage(ImageData& image)
 {
     mSurface.reset();
     mGpu.reset();
@@ -563,16 +563,16 @@ PvResultEnum DeviceShaderImpl::Bind()
     return bound ? PV_OK : PV_FAIL;
 }
 
-std::unique_ptr<render::ShaderScalarVariableImpl>
+std::unique_ptr<ShaderScalarVariableImpl>
 DeviceShaderImpl::CreateScalarVariableImpl(const std::string& name, int program)
 {
     const platform::ShaderCode& code =
-        program == render::kProgramVertex ? *mVertexCode : *mPixelCode;
+        program == kProgramVertex ? *mVertexCode : *mPixelCode;
     return std::make_unique<ScalarVariable>(mDevice, code.GetConstants(),
                                             code.GetConstants().Find(name));
 }
 
-std::unique_ptr<render::ShaderTextureVariableImpl>
+std::unique_ptr<ShaderTextureVariableImpl>
 DeviceShaderImpl::CreateTextureVariableImpl(const std::string& name)
 {
     const platform::ShaderConstant* sampler = mPixelCode->GetConstants().Find(name);
@@ -583,4 +583,4 @@ DeviceShaderImpl::CreateTextureVariableImpl(const std::string& name)
     return std::make_unique<TextureVariable>(mDevice, sampler->mRegister);
 }
 
-} // namespace test
+} // namespace render

@@ -1,9 +1,9 @@
 #pragma once
 
-// A minimal back end of render::Render over a platform::GraphicsDevice, for
-// tests and benchmarks of the front end against the fake device: buffers,
-// render-target textures, shaders compiled by the device, and the device
-// slots mapped onto device calls.
+// A minimal back end of Render over a platform::GraphicsDevice, with no
+// window: buffers, render-target textures, shaders compiled by the device,
+// and the device slots mapped onto device calls. Over the fake device it
+// serves tests, benchmarks and tools that load pictures and fonts headless.
 
 #include "Core/Render/Buffer.h"
 #include "Core/Render/ImageData.h"
@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 
-namespace test
+namespace render
 {
 
-class DeviceRender : public render::Render
+class DeviceRender : public Render
 {
 public:
     // Behaviour flags as the Direct3D 9 back end sets them: a target change
@@ -35,29 +35,29 @@ public:
 
     platform::GraphicsDevice* GetDevice() const { return mDevice; }
 
-    PvResultEnum InitRender(app::Window* window, const render::RenderInitParam& param) override;
-    PvResultEnum CreateTexture(std::unique_ptr<render::Texture>* out) override;
+    PvResultEnum InitRender(app::Window* window, const RenderInitParam& param) override;
+    PvResultEnum CreateTexture(std::unique_ptr<Texture>* out) override;
     PvResultEnum CreateShader(const std::string& vertexSource, const std::string& pixelSource,
-                              std::unique_ptr<render::ShaderImpl>* out) override;
-    PvResultEnum CreateGeomShader(std::unique_ptr<render::ShaderImpl>* out) override;
-    PvResultEnum CreateTexturedShader(std::unique_ptr<render::ShaderImpl>* out) override;
-    PvResultEnum CreateTintShader(std::unique_ptr<render::ShaderImpl>* out) override;
-    PvResultEnum CreateVertexBuffer(const render::VertexFormat* format, int count, bool dynamic,
-                                    std::unique_ptr<render::VertexBufferImpl>* out) override;
+                              std::unique_ptr<ShaderImpl>* out) override;
+    PvResultEnum CreateGeomShader(std::unique_ptr<ShaderImpl>* out) override;
+    PvResultEnum CreateTexturedShader(std::unique_ptr<ShaderImpl>* out) override;
+    PvResultEnum CreateTintShader(std::unique_ptr<ShaderImpl>* out) override;
+    PvResultEnum CreateVertexBuffer(const VertexFormat* format, int count, bool dynamic,
+                                    std::unique_ptr<VertexBufferImpl>* out) override;
     PvResultEnum CreateIndexBuffer(int indexSize, int count, bool dynamic,
-                                   std::unique_ptr<render::IndexBufferImpl>* out) override;
+                                   std::unique_ptr<IndexBufferImpl>* out) override;
     bool CheckDevice() override;
 
-    PvResultEnum DoClear(unsigned flags, const render::Color& color, float z,
+    PvResultEnum DoClear(unsigned flags, const Color& color, float z,
                          uint32_t stencil) override;
     PvResultEnum DoBeginScene() override;
     PvResultEnum DoEndScene() override;
     PvResultEnum DoPresent() override;
-    PvResultEnum DoSetRenderTarget(render::Texture* texture) override;
-    PvResultEnum DoSetShader(render::ShaderImpl* impl) override;
+    PvResultEnum DoSetRenderTarget(Texture* texture) override;
+    PvResultEnum DoSetShader(ShaderImpl* impl) override;
     PvResultEnum DoSetVertexFormat(int formatId) override;
-    PvResultEnum DoSetVertexBuffer(render::VertexBufferImpl* buffer) override;
-    PvResultEnum DoSetIndexBuffer(render::IndexBufferImpl* buffer) override;
+    PvResultEnum DoSetVertexBuffer(VertexBufferImpl* buffer) override;
+    PvResultEnum DoSetIndexBuffer(IndexBufferImpl* buffer) override;
     PvResultEnum DoSetBlendMode(int mode) override;
     PvResultEnum DoEnableScissor(bool on) override;
     PvResultEnum DoSetScissorRect(const int rect[4]) override;
@@ -71,10 +71,10 @@ private:
     std::unique_ptr<platform::GpuSurface> mBackBuffer;
 };
 
-class DeviceVertexBuffer : public render::VertexBufferImpl
+class DeviceVertexBuffer : public VertexBufferImpl
 {
 public:
-    DeviceVertexBuffer(DeviceRender* render, const render::VertexFormat& format);
+    DeviceVertexBuffer(DeviceRender* render, const VertexFormat& format);
     PvResultEnum Create(int count, bool dynamic);
     PvResultEnum Lock() override;
     PvResultEnum Unlock() override;
@@ -88,7 +88,7 @@ private:
     bool mDynamic = false;
 };
 
-class DeviceIndexBuffer : public render::IndexBufferImpl
+class DeviceIndexBuffer : public IndexBufferImpl
 {
 public:
     DeviceIndexBuffer(DeviceRender* render, int indexSize);
@@ -106,11 +106,11 @@ private:
 };
 
 // Managed textures made from images, render-target and dynamic textures.
-class DeviceTexture : public render::Texture
+class DeviceTexture : public Texture
 {
 public:
     explicit DeviceTexture(DeviceRender* render);
-    PvResultEnum CreateFromImage(render::ImageData& image) override;
+    PvResultEnum CreateFromImage(ImageData& image) override;
     PvResultEnum CreateRenderTarget(int width, int height) override;
     PvResultEnum CreateDynamic(int width, int height) override;
     PvResultEnum Restore() override;
@@ -128,16 +128,16 @@ private:
     std::unique_ptr<platform::GpuSurface> mSurface;
 };
 
-class DeviceShaderImpl : public render::ShaderImpl
+class DeviceShaderImpl : public ShaderImpl
 {
 public:
     explicit DeviceShaderImpl(DeviceRender* render);
     PvResultEnum Create(const std::string& vertexSource, const std::string& pixelSource);
     PvResultEnum Bind();
 
-    std::unique_ptr<render::ShaderScalarVariableImpl>
+    std::unique_ptr<ShaderScalarVariableImpl>
     CreateScalarVariableImpl(const std::string& name, int program) override;
-    std::unique_ptr<render::ShaderTextureVariableImpl>
+    std::unique_ptr<ShaderTextureVariableImpl>
     CreateTextureVariableImpl(const std::string& name) override;
 
 private:
@@ -148,4 +148,4 @@ private:
     std::unique_ptr<platform::GpuPixelShader> mPixelShader;
 };
 
-} // namespace test
+} // namespace render

@@ -1,0 +1,2 @@
+"""Synthesis voices and Ogg Vorbis encoding shared by the sound and music
+generators."""
