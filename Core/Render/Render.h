@@ -123,6 +123,14 @@ public:
     PvResultEnum ApplyRenderState(const RenderState* state, bool force);
     void ResetStateCache();
     PvResultEnum FlushState();
+    // Treats the device's state as unknown: the next flush records every
+    // state item, the target and every shader's variables again. For a frame
+    // whose stream was dropped or stopped part-way.
+    void ForgetDeviceState();
+    // Ends a frame that failed part-way (every cache is closed), drops what
+    // it recorded and forgets the device state, so that the next frame
+    // starts afresh.
+    void AbandonFrame();
 
     // Draws, merged with the pending draw when they continue it.
     PvResultEnum Draw(int primitive, int firstVertex, int primitiveCount);
@@ -241,6 +249,12 @@ private:
     Texture* mRecordedTarget = nullptr;
     // False once the recorded target went away: the next target is recorded.
     bool mRecordedTargetKnown = true;
+    // False after a target change: the device's clip rectangle then is the
+    // whole target, whatever the applied state holds.
+    bool mAppliedScissorRectKnown = false;
+    // Set when playback failed or a recording was dropped: the next flush
+    // records every state item.
+    bool mDeviceStateUnknown = false;
 
     CommandBuffer mCommandBuffer;
     bool mInFrame = false;
