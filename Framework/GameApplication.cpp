@@ -376,6 +376,18 @@ PvResultEnum GameApplication::Frame(float dt)
     }
     Flush();
 
+    if (PvResultEnum result = DrawFrame(); result != PV_OK)
+    {
+        // Nothing of a failed frame reaches the device, and no cache stays
+        // begun: the next frame draws as if this one never started.
+        mRender->AbandonFrame();
+        return result;
+    }
+    return mRender->Execute();
+}
+
+PvResultEnum GameApplication::DrawFrame()
+{
     if (PvResultEnum result = mRender->BeginFrame(); result != PV_OK)
     {
         return result;
@@ -398,11 +410,7 @@ PvResultEnum GameApplication::Frame(float dt)
     {
         return result;
     }
-    if (PvResultEnum result = mRender->Present(); result != PV_OK)
-    {
-        return result;
-    }
-    return mRender->Execute();
+    return mRender->Present();
 }
 
 PvResultEnum GameApplication::DrawCanvas(render::Graphics* backBuffer)

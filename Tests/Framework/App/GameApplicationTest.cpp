@@ -59,8 +59,15 @@ public:
         mKeys.push_back(key);
         return PV_OK;
     }
+    PvResultEnum OnBeforeDraw(render::Graphics*, layer::Layer*) override
+    {
+        ++mDraws;
+        return mFailingDraws > 0 && mFailingDraws-- > 0 ? PV_FAIL : PV_OK;
+    }
 
     int mInits = 0;
+    int mDraws = 0;
+    int mFailingDraws = 0;
     std::vector<int> mKeys;
     int* mDeletions;
 };
@@ -97,12 +104,23 @@ public:
         mStartWindowed = sStartWindowed;
         return PV_OK;
     }
+    PvResultEnum DrawLetterbox(render::Graphics* graphics) override
+    {
+        ++mLetterboxes;
+        if (mFailingLetterboxes > 0 && mFailingLetterboxes-- > 0)
+        {
+            return PV_FAIL;
+        }
+        return GameApplication::DrawLetterbox(graphics);
+    }
 
     platform::FakeGraphicsSystem* GetSystem() const { return mSystem; }
     void SetScreenLayoutForTest(const framework::ScreenLayout& layout) { mLayout = layout; }
 
     int mStarts = 0;
     int mUpdates = 0;
+    int mLetterboxes = 0;
+    int mFailingLetterboxes = 0;
     PvResultEnum mStartResult = PV_OK;
     Board* mBoard = nullptr;
     static inline bool sStartWindowed = true;
@@ -298,6 +316,47 @@ TEST_F(GameApplicationTest, FullscreenDrawsThroughATargetAndTheCentreStaysPut)
     EXPECT_GE(game->mUpdates, 1);
     const std::vector<std::string>& calls = game->GetSystem()->GetLastDevice()->GetCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Present()"), calls.end());
+}
+
+TEST_F(GameApplicationTest, AFailedDrawEndsItsFrameAndTheNextFramesPresent)
+{
+    struct Case
+    {
+        const char* what;
+        bool windowed;
+        int screenWidth;
+        bool letterbox; // the letterbox fails, else the screen's drawing
+    };
+    const Case cases[] = {
+        {"the screen in a window", true, 1920, false},
+        {"the screen through the off-screen target", false, 1920, false},
+        {"the letterbox", false, 2560, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        platform::SetSimulatedDisplays({Display(c.screenWidth, 1080)});
+        TestGame::sStartWindowed = c.windowed;
+        TestGame* game = Started();
+        Tick(game, 2); // the board joins the frame stack
+        ASSERT_EQ(game->GetLayout().mBars, c.letterbox);
+        (c.letterbox ? game->mFailingLetterboxes : game->mBoard->mFailingDraws) = 1;
+        int& draws = c.letterbox ? game->mLetterboxes : game->mBoard->mDraws;
+        const int drawsBefore = draws;
+        platform::FakeGraphicsDevice* device = game->GetSystem()->GetLastDevice();
+        device->ClearCalls();
+        EXPECT_NE(game->Frame(0.016f), PV_OK);
+        EXPECT_EQ(device->CountCalls("Present"), 0);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            EXPECT_EQ(game->Frame(0.016f), PV_OK);
+        }
+        EXPECT_EQ(device->CountCalls("Present"), 2);
+        EXPECT_EQ(device->CountCalls("BeginScene"), 2);
+        EXPECT_EQ(draws, drawsBefore + 3);
+        base::SingletoneBase::DestroyAll();
+        mLog.clear();
+    }
 }
 
 TEST_F(GameApplicationTest, RotateTurnsAboutTheClientArea)
