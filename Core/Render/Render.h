@@ -151,6 +151,13 @@ public:
     PvResultEnum LoadImage(const std::wstring& name, file::ImageContainer* container,
                            std::unique_ptr<Image>* out, base::ImageInfo* info);
 
+    // The file shader of type T (a Shader or a subclass) named by its folder
+    // ending in "/", shared through the resource manager: bound to this
+    // Render and loaded on first use. A failed load leaves out empty and
+    // returns its result.
+    template <class T>
+    PvResultEnum LoadShader(const std::wstring& folder, resource::ResourceHandle<T>* out);
+
     // A new render target of width x height pixels (see RenderTarget); on
     // failure nothing is made and the back end's result is returned.
     PvResultEnum CreateRenderTarget(int width, int height, std::unique_ptr<RenderTarget>* out,
@@ -294,6 +301,29 @@ PvResultEnum Render::CreateVertexCache(int firstCount, int overflowCount,
         return result;
     }
     *out = std::move(cache);
+    return PV_OK;
+}
+
+template <class T>
+PvResultEnum Render::LoadShader(const std::wstring& folder, resource::ResourceHandle<T>* out)
+{
+    resource::ResourceHandle<T> shader = resource::ResourceManager::Instance()->Get<T>(folder);
+    if (!shader)
+    {
+        return PV_FAIL;
+    }
+    if (!shader->IsLoaded())
+    {
+        if (PvResultEnum result = shader->SetRender(this); result != PV_OK)
+        {
+            return result;
+        }
+        if (PvResultEnum result = shader->Load(); result != PV_OK)
+        {
+            return result;
+        }
+    }
+    *out = shader;
     return PV_OK;
 }
 
