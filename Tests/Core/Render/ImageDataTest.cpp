@@ -404,6 +404,61 @@ TEST_F(ImageDataTest, DevilPicturesArriveUprightAndHitFromAlphaFifty)
     }
 }
 
+// 64 x 32, the top half red and the bottom half green, opaque.
+test::Picture RedOverGreen()
+{
+    test::Picture picture{64, 32, {}};
+    for (int y = 0; y < 32; ++y)
+    {
+        picture.mPixels.insert(picture.mPixels.end(), 64, y < 16 ? 0xFFFF0000u : 0xFF00FF00u);
+    }
+    return picture;
+}
+
+// Each format stores its rows its own way; every one arrives top row first.
+TEST_F(ImageDataTest, EveryFormatArrivesTopRowFirst)
+{
+    const test::Picture picture = RedOverGreen();
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        const wchar_t* extension;
+    };
+    const Case cases[] = {
+        {"PNG", test::DevilFile(picture, L".png"), L".png"},
+        {"JPEG", test::DevilFile(picture, L".jpg"), L".jpg"},
+        {"GIF", test::GifFile(picture), L".gif"},
+        {"BMP, bottom-up", test::BmpFile(picture), L".bmp"},
+        {"TGA, bottom-up", test::TgaFile(picture, false), L".tga"},
+        {"TGA, top-down", test::TgaFile(picture, true), L".tga"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.file.empty());
+        const Decoded decoded = Decode(ToBytes(c.file), c.extension);
+        ASSERT_TRUE(decoded.mLoaded);
+        ASSERT_EQ(decoded.mCopy, PV_OK);
+        ASSERT_EQ(decoded.mWidth, 64);
+        ASSERT_EQ(decoded.mHeight, 32);
+        // Lossy formats shift colours a little: the strongest channel counts.
+        auto strongest = [](uint32_t argb)
+        {
+            const int red = int(argb >> 16 & 255);
+            const int green = int(argb >> 8 & 255);
+            return red > green + 128 ? 'r' : green > red + 128 ? 'g' : '?';
+        };
+        for (int x : {0, 31, 63})
+        {
+            EXPECT_EQ(strongest(decoded.Pixel(x, 0)), 'r') << "top at " << x;
+            EXPECT_EQ(strongest(decoded.Pixel(x, 7)), 'r') << "upper half at " << x;
+            EXPECT_EQ(strongest(decoded.Pixel(x, 24)), 'g') << "lower half at " << x;
+            EXPECT_EQ(strongest(decoded.Pixel(x, 31)), 'g') << "bottom at " << x;
+        }
+    }
+}
+
 TEST_F(ImageDataTest, DevilFailuresLeaveTheLibraryUsable)
 {
     const Bytes junk = ToBytes("this is not a picture at all");

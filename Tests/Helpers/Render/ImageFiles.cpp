@@ -88,6 +88,78 @@ std::string BmpFile(const Picture& picture)
     return out;
 }
 
+std::string GifFile(const Picture& picture)
+{
+    const uint32_t first = picture.mPixels.empty() ? 0 : picture.mPixels[0] & 0xFFFFFF;
+    uint32_t second = first;
+    for (uint32_t pixel : picture.mPixels)
+    {
+        if ((pixel & 0xFFFFFF) != first)
+        {
+            second = pixel & 0xFFFFFF;
+        }
+    }
+    std::string out = "GIF89a";
+    Put16(out, unsigned(picture.mWidth));
+    Put16(out, unsigned(picture.mHeight));
+    out += char(0x80); // a global table of two colours
+    out += char(0);
+    out += char(0);
+    for (uint32_t colour : {first, second})
+    {
+        out += char((colour >> 16) & 255);
+        out += char((colour >> 8) & 255);
+        out += char(colour & 255);
+    }
+    out += ',';
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, unsigned(picture.mWidth));
+    Put16(out, unsigned(picture.mHeight));
+    out += char(0);
+    // LZW with 3-bit codes that never grow: a clear code before every two
+    // pixels keeps the code table from filling up.
+    out += char(2);
+    std::string codes;
+    uint32_t bits = 0;
+    int bitCount = 0;
+    auto put = [&](uint32_t code)
+    {
+        bits |= code << bitCount;
+        bitCount += 3;
+        while (bitCount >= 8)
+        {
+            codes += char(bits & 255);
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    const uint32_t clear = 4;
+    const uint32_t end = 5;
+    for (size_t i = 0; i < picture.mPixels.size(); ++i)
+    {
+        if (i % 2 == 0)
+        {
+            put(clear);
+        }
+        put((picture.mPixels[i] & 0xFFFFFF) == first ? 0 : 1);
+    }
+    put(end);
+    if (bitCount > 0)
+    {
+        codes += char(bits & 255);
+    }
+    for (size_t at = 0; at < codes.size(); at += 255)
+    {
+        const std::string block = codes.substr(at, 255);
+        out += char(block.size());
+        out += block;
+    }
+    out += char(0);
+    out += ';';
+    return out;
+}
+
 std::string DevilFile(const Picture& picture, const std::wstring& extension)
 {
     std::vector<uint8_t> rgba;

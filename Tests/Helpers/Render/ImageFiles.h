@@ -22,6 +22,9 @@ struct Picture
 std::string TgaFile(const Picture& picture, bool topDown);
 // 24-bit BMP with rows stored bottom-up; alpha is dropped.
 std::string BmpFile(const Picture& picture);
+// GIF of a picture with at most two colours (alpha dropped), rows from the
+// top; the first colour is palette entry 0.
+std::string GifFile(const Picture& picture);
 // Saved by DevIL in the type named by its extension (".png", ".jpg").
 std::string DevilFile(const Picture& picture, const std::wstring& extension);
 
