@@ -175,6 +175,99 @@ TEST_F(ImageDataTest, DdsFilesOfEachFormatCopyLevelZeroAndMarkAlphaAboveTen)
     }
 }
 
+// Two pixels, 0xAARRGGBB: 0x44112233 and 0xFF556677, written in each layout
+// as image tools store it; every one arrives as B, G, R, A.
+TEST_F(ImageDataTest, UncompressedDdsLayoutsArriveAsBgra)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t bits;
+        std::array<uint32_t, 4> masks; // red, green, blue, alpha
+        bool alphaPixels;
+        Bytes pixels;
+        std::vector<uint32_t> expected; // empty: refused
+    };
+    const std::vector<uint32_t> both = {0x44112233u, 0xFF556677u};
+    const std::vector<uint32_t> opaque = {0xFF112233u, 0xFF556677u};
+    const Case cases[] = {
+        {"32-bit B, G, R, A",
+         32,
+         {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0xff000000u},
+         true,
+         {0x33, 0x22, 0x11, 0x44, 0x77, 0x66, 0x55, 0xFF},
+         both},
+        {"32-bit R, G, B, A",
+         32,
+         {0x000000ffu, 0x0000ff00u, 0x00ff0000u, 0xff000000u},
+         true,
+         {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0xFF},
+         both},
+        {"32-bit A, R, G, B",
+         32,
+         {0x0000ff00u, 0x00ff0000u, 0xff000000u, 0x000000ffu},
+         true,
+         {0x44, 0x11, 0x22, 0x33, 0xFF, 0x55, 0x66, 0x77},
+         both},
+        {"32-bit B, G, R, unused",
+         32,
+         {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0},
+         false,
+         {0x33, 0x22, 0x11, 0x00, 0x77, 0x66, 0x55, 0x00},
+         opaque},
+        {"24-bit B, G, R",
+         24,
+         {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0},
+         false,
+         {0x33, 0x22, 0x11, 0x77, 0x66, 0x55},
+         opaque},
+        {"24-bit R, G, B",
+         24,
+         {0x000000ffu, 0x0000ff00u, 0x00ff0000u, 0},
+         false,
+         {0x11, 0x22, 0x33, 0x55, 0x66, 0x77},
+         opaque},
+        {"24-bit, one byte short", 24, {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0}, false,
+         Bytes(5, 0), {}},
+        {"16-bit 5:6:5", 16, {0xf800u, 0x07e0u, 0x001fu, 0}, false, Bytes(4, 0), {}},
+        {"8-bit luminance", 8, {0xffu, 0, 0, 0}, false, Bytes(2, 0), {}},
+        {"32-bit, 10 bits a channel",
+         32,
+         {0x3ff00000u, 0x000ffc00u, 0x000003ffu, 0xc0000000u},
+         true,
+         Bytes(8, 0),
+         {}},
+        {"32-bit, two channels on one byte",
+         32,
+         {0x00ff0000u, 0x00ff0000u, 0x000000ffu, 0xff000000u},
+         true,
+         Bytes(8, 0),
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        test::DdsWriter file = Dds(2, 1, test::DdsFormat::Bgra, c.pixels);
+        file.mBitCount = c.bits;
+        file.mMasks = c.masks;
+        file.mAlphaPixels = c.alphaPixels;
+        const Decoded decoded = Decode(file.Build(), L".dds");
+        if (c.expected.empty())
+        {
+            EXPECT_FALSE(decoded.mLoaded);
+            continue;
+        }
+        ASSERT_TRUE(decoded.mLoaded);
+        ASSERT_EQ(decoded.mWidth, 2);
+        EXPECT_EQ(decoded.mFormat, render::kImageFormatArgb);
+        ASSERT_EQ(decoded.mCopy, PV_OK);
+        EXPECT_EQ(decoded.Pixel(0, 0), c.expected[0]);
+        EXPECT_EQ(decoded.Pixel(1, 0), c.expected[1]);
+        EXPECT_EQ(decoded.mMask, "11");
+        EXPECT_EQ(decoded.Row(0)[8], kUntouched);
+    }
+}
+
 TEST_F(ImageDataTest, DamagedDdsFilesAreRefused)
 {
     using test::DdsFormat;
