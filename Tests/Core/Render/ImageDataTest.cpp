@@ -552,6 +552,91 @@ TEST_F(ImageDataTest, EveryFormatArrivesTopRowFirst)
     }
 }
 
+// The headers image tools write for 32-bit pictures with alpha, and the other
+// layouts that come with them.
+TEST_F(ImageDataTest, BmpFilesWithNewerHeadersKeepTheirAlpha)
+{
+    // Opaque red, green at alpha 49, blue at alpha 50, transparent white.
+    const test::Picture quad = Quad();
+    const std::vector<uint32_t> withAlpha = quad.mPixels;
+    const std::vector<uint32_t> opaque = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    auto layout = [](uint32_t header, int bits, uint32_t compression, bool topDown,
+                     std::array<uint32_t, 4> masks)
+    {
+        test::BmpLayout made;
+        made.mHeaderSize = header;
+        made.mBits = bits;
+        made.mCompression = compression;
+        made.mTopDown = topDown;
+        std::copy(masks.begin(), masks.end(), made.mMasks);
+        return made;
+    };
+    const std::array<uint32_t, 4> argb = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+    const std::array<uint32_t, 4> abgr = {0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0xFF000000u};
+    const std::array<uint32_t, 4> xrgb = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};
+    struct Case
+    {
+        const char* what;
+        test::BmpLayout layout;
+        std::vector<uint32_t> expected; // empty: refused
+        std::string mask;
+    };
+    const Case cases[] = {
+        {"version 5, bit fields", layout(124, 32, 3, false, argb), withAlpha, "1010"},
+        {"version 4, bit fields, top-down", layout(108, 32, 3, true, argb), withAlpha, "1010"},
+        {"version 5, bit fields in R, G, B, A order", layout(124, 32, 3, false, abgr), withAlpha,
+         "1010"},
+        {"version 5, uncompressed with an alpha mask", layout(124, 32, 0, false, argb), withAlpha,
+         "1010"},
+        {"version 5, uncompressed without alpha", layout(124, 32, 0, false, xrgb), opaque, "1111"},
+        {"version 5, 24-bit", layout(124, 24, 0, false, xrgb), opaque, "1111"},
+        {"version 5, 16-bit 5:6:5",
+         layout(124, 16, 3, false, {0xF800u, 0x07E0u, 0x001Fu, 0}),
+         opaque,
+         "1111"},
+        {"version 5, 8-bit palette", layout(124, 8, 0, false, xrgb), {}, ""},
+        {"version 5, run-length coded", layout(124, 32, 1, false, argb), {}, ""},
+        {"version 5, a mask with a gap",
+         layout(124, 32, 3, false, {0x00FF00F0u, 0x0000FF00u, 0x000000FFu, 0}),
+         {},
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Decoded decoded = Decode(ToBytes(test::BmpFile(quad, c.layout)), L".bmp");
+        if (c.expected.empty())
+        {
+            EXPECT_FALSE(decoded.mLoaded);
+            continue;
+        }
+        ASSERT_TRUE(decoded.mLoaded);
+        ASSERT_EQ(decoded.mCopy, PV_OK);
+        EXPECT_EQ(decoded.mFormat, render::kImageFormatArgb);
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+            {
+                EXPECT_EQ(decoded.Pixel(x, y), c.expected[size_t(y * 2 + x)])
+                    << "at " << x << "," << y;
+            }
+            EXPECT_EQ(decoded.Row(y)[8], kUntouched);
+        }
+        EXPECT_EQ(decoded.mMask, c.mask);
+    }
+
+    // Pixels that would run past the end of the file.
+    std::string cut = test::BmpFile(quad, layout(124, 32, 3, false, argb));
+    cut.pop_back();
+    EXPECT_FALSE(Decode(ToBytes(cut), L".bmp").mLoaded);
+    // Every header cut short, and a header of a size no reader knows.
+    const std::string whole = test::BmpFile(quad, layout(108, 32, 3, false, argb));
+    for (size_t size : {size_t(18), size_t(30), size_t(60), size_t(121)})
+    {
+        EXPECT_FALSE(Decode(ToBytes(whole.substr(0, size)), L".bmp").mLoaded) << size;
+    }
+}
+
 TEST_F(ImageDataTest, DevilFailuresLeaveTheLibraryUsable)
 {
     const Bytes junk = ToBytes("this is not a picture at all");

@@ -88,6 +88,90 @@ std::string BmpFile(const Picture& picture)
     return out;
 }
 
+namespace
+{
+
+// An 8-bit channel value scaled into a mask.
+uint32_t IntoMask(uint32_t value, uint32_t mask)
+{
+    if (mask == 0)
+    {
+        return 0;
+    }
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+    {
+        ++shift;
+    }
+    const uint32_t largest = mask >> shift;
+    return ((value * largest + 127) / 255) << shift;
+}
+
+} // namespace
+
+std::string BmpFile(const Picture& picture, const BmpLayout& layout)
+{
+    const int rowBytes = (picture.mWidth * layout.mBits + 31) / 32 * 4;
+    const uint32_t paletteBytes = layout.mBits <= 8 ? 4u << layout.mBits : 0;
+    const uint32_t offset = 14 + layout.mHeaderSize + paletteBytes;
+    const uint32_t imageBytes = uint32_t(rowBytes * picture.mHeight);
+    std::string out = "BM";
+    Put32(out, offset + imageBytes);
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, layout.mHeaderSize);
+    Put32(out, uint32_t(picture.mWidth));
+    Put32(out, uint32_t(layout.mTopDown ? -picture.mHeight : picture.mHeight));
+    Put16(out, 1);
+    Put16(out, unsigned(layout.mBits));
+    Put32(out, layout.mCompression);
+    Put32(out, imageBytes);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, layout.mBits <= 8 ? 1u << layout.mBits : 0);
+    Put32(out, 0);
+    for (uint32_t mask : layout.mMasks)
+    {
+        Put32(out, mask);
+    }
+    Put32(out, 0x73524742); // "sRGB"
+    out.append(layout.mHeaderSize - 60, char(0)); // end points, gamma, version 5 fields
+    for (uint32_t i = 0; i < paletteBytes / 4; ++i)
+    {
+        Put32(out, i * 0x010101u);
+    }
+    for (int row = 0; row < picture.mHeight; ++row)
+    {
+        const int y = layout.mTopDown ? row : picture.mHeight - 1 - row;
+        std::string bytes;
+        for (int x = 0; x < picture.mWidth; ++x)
+        {
+            const uint32_t pixel = PixelAt(picture, x, y);
+            const uint32_t channels[4] = {pixel >> 16 & 255, pixel >> 8 & 255, pixel & 255,
+                                          pixel >> 24};
+            if (layout.mBits == 24)
+            {
+                bytes += char(channels[2]);
+                bytes += char(channels[1]);
+                bytes += char(channels[0]);
+                continue;
+            }
+            uint32_t packed = 0;
+            for (int i = 0; i < 4; ++i)
+            {
+                packed |= IntoMask(channels[i], layout.mMasks[i]);
+            }
+            for (int b = 0; b < layout.mBits / 8; ++b)
+            {
+                bytes += char(packed >> (8 * b) & 255);
+            }
+        }
+        bytes.resize(size_t(rowBytes), char(0));
+        out += bytes;
+    }
+    return out;
+}
+
 std::string GifFile(const Picture& picture)
 {
     const uint32_t first = picture.mPixels.empty() ? 0 : picture.mPixels[0] & 0xFFFFFF;
