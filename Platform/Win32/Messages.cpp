@@ -33,10 +33,12 @@ struct MessageState
     std::vector<const Message*> mDispatching;
 };
 
+// Never freed: windows destroyed by singletons at exit drop their messages
+// after the statics made later than the first singleton are gone.
 MessageState& State()
 {
-    static MessageState state;
-    return state;
+    static MessageState* state = new MessageState;
+    return *state;
 }
 
 bool IsKeyMessage(MessageType type)
