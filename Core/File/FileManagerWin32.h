@@ -29,6 +29,7 @@ public:
     bool DoExists(const std::wstring& name, const wchar_t* const* extensions, int count,
                   int* matchedIndex) override;
     bool DoDirectoryExists(const std::wstring& name) override;
+    FileStamp DoGetFileStamp(const std::wstring& name) override;
 
     // Makes folder the current folder, which every relative path starts from.
     PvResultEnum SetRoot(const std::wstring& folder);

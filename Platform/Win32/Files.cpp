@@ -62,6 +62,8 @@ PathInfo InfoFromStat(const struct stat& status)
     }
     info.mDevice = uint64_t(status.st_dev);
     info.mNode = uint64_t(status.st_ino);
+    info.mSize = int64_t(status.st_size);
+    info.mModified = int64_t(status.st_mtim.tv_sec) * 1000000000 + int64_t(status.st_mtim.tv_nsec);
     return info;
 }
 

@@ -59,12 +59,15 @@ enum class PathKind
 };
 
 // What a path names, links followed. Device and node identify a folder, so
-// that a walk through linked folders can notice a loop.
+// that a walk through linked folders can notice a loop; with the size and
+// the modification time they tell whether a file was replaced or changed.
 struct PathInfo
 {
     PathKind mKind = PathKind::Missing;
     uint64_t mDevice = 0;
     uint64_t mNode = 0;
+    int64_t mSize = 0;
+    int64_t mModified = 0; // nanoseconds since 1970
 };
 
 PathInfo GetPathInfo(const std::string& path);
