@@ -6,6 +6,7 @@
 #include "Core/File/FileManager.h"
 #include "Core/File/FileUtils.h"
 #include "Core/File/ImageInfo.h"
+#include "Core/File/Profiles.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/Input/Win32/InputWin32.h"
 #include "Core/Layer/ImageLayer.h"
@@ -166,7 +167,17 @@ PvResultEnum GameApplication::InitSteps()
     {
         return result;
     }
-    if (IsSecondInstance() || mFinishing)
+    if (IsSecondInstance())
+    {
+        // The profiles belong to the instance already running; saving them
+        // here at exit would write over what it saves.
+        if (file::Profiles* profiles = file::Profiles::Peek(); profiles != nullptr)
+        {
+            profiles->SetSavingAllowed(false);
+        }
+        return PV_OK;
+    }
+    if (mFinishing)
     {
         return PV_OK;
     }

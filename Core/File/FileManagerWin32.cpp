@@ -145,4 +145,9 @@ PvResultEnum FileManagerWin32::RenameFile(const std::wstring& from, const std::w
     return ToResult(platform::RenamePath(ToPlatformPath(from), ToPlatformPath(to)));
 }
 
+PvResultEnum FileManagerWin32::FlushDirectory(const std::wstring& path)
+{
+    return ToResult(platform::FlushFolder(ToPlatformPath(path)));
+}
+
 } // namespace file

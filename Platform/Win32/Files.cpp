@@ -253,6 +253,18 @@ bool RenamePath(const std::string& from, const std::string& to)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool FlushFolder(const std::string& path)
+{
+    const int fd = OpenRetrying(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+    {
+        return false;
+    }
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
 bool GetCurrentFolder(std::string& path)
 {
     std::string buffer(PATH_MAX, '\0');

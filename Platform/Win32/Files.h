@@ -87,6 +87,9 @@ bool CreateFolder(const std::string& path);
 bool DeleteFile(const std::string& path);
 // Renames a file, replacing an existing file of the new name in one step.
 bool RenamePath(const std::string& from, const std::string& to);
+// Writes a folder's entries to disk, so that a rename into it survives a
+// power loss. An empty path is the current folder.
+bool FlushFolder(const std::string& path);
 
 bool GetCurrentFolder(std::string& path);
 bool SetCurrentFolder(const std::string& path);

@@ -1,6 +1,7 @@
 #include "Core/Base/Log.h"
 #include "Core/Layer/RectHitLayer.h"
 #include "Core/File/FileManager.h"
+#include "Core/File/Profiles.h"
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/RenderTarget.h"
 #include "Core/Widget/BaseBoard.h"
@@ -102,6 +103,10 @@ public:
     PvResultEnum LoadSettings() override
     {
         mStartWindowed = sStartWindowed;
+        if (sLoadProfiles)
+        {
+            file::Profiles::Instance()->Load();
+        }
         return PV_OK;
     }
     PvResultEnum DrawLetterbox(render::Graphics* graphics) override
@@ -124,6 +129,7 @@ public:
     PvResultEnum mStartResult = PV_OK;
     Board* mBoard = nullptr;
     static inline bool sStartWindowed = true;
+    static inline bool sLoadProfiles = false;
 
 protected:
     std::unique_ptr<render::Render> CreateRender() override
@@ -171,6 +177,7 @@ protected:
         platform::SetSimulatedDisplays({Display(1920, 1080)});
         setenv("XDG_DATA_HOME", mUserData.Path().c_str(), 1);
         TestGame::sStartWindowed = true;
+        TestGame::sLoadProfiles = false;
         // Start-up makes the data root the current folder.
         mPreviousFolder = std::filesystem::current_path();
     }
@@ -357,6 +364,28 @@ TEST_F(GameApplicationTest, AFailedDrawEndsItsFrameAndTheNextFramesPresent)
         base::SingletoneBase::DestroyAll();
         mLog.clear();
     }
+}
+
+TEST_F(GameApplicationTest, ASecondInstanceNeverSavesTheProfiles)
+{
+    // The window of the instance already running: the game's class and
+    // caption.
+    platform::RegisterWindowClass(
+        platform::WindowClass{L"ApplicationWindow", &platform::DefaultWindowProcedure, 0});
+    const platform::WindowHandle first = platform::CreateWindow(
+        L"ApplicationWindow", L"Game application test", platform::WindowStyle::Popup, 0, 0, 64, 64);
+    ASSERT_NE(first, 0u);
+    const std::string running = "<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\"/></Profiles>";
+    mUserData.WriteFile("Tests/Game/profiles.xml", running);
+
+    TestGame::sLoadProfiles = true;
+    TestGame* game = Started();
+    EXPECT_TRUE(game->IsSecondInstance());
+    EXPECT_EQ(game->mStarts, 0);
+    file::Profiles::Instance()->SetCurrentProfile(L"Second");
+    base::SingletoneBase::DestroyAll(); // the exit of the second start
+    platform::DestroyWindow(first);
+    EXPECT_EQ(mUserData.ReadFile("Tests/Game/profiles.xml"), running);
 }
 
 TEST_F(GameApplicationTest, RotateTurnsAboutTheClientArea)
