@@ -93,6 +93,11 @@ app::IntPoint GameApplication::GetFrameGrowth() const
 PvResultEnum GameApplication::Init()
 {
     PvResultEnum result = InitSteps();
+    if (result != PV_OK)
+    {
+        // A start that failed ends the process with a failure status.
+        mExitCode = 1;
+    }
     if (result != PV_OK && mWindowTaskAdded)
     {
         // The main loop runs while the window task does: without this a

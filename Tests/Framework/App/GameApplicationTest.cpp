@@ -271,6 +271,7 @@ TEST_F(GameApplicationTest, MalformedCommandLineFailsBeforeAnythingIsMade)
     {
         TestGame* game = Make(arguments);
         EXPECT_NE(game->Init(), PV_OK) << arguments[0] << " with " << arguments.size() - 1;
+        EXPECT_NE(game->GetExitCode(), 0);
         EXPECT_EQ(game->GetWindow(), nullptr);
         EXPECT_EQ(game->GetRender(), nullptr);
         EXPECT_EQ(game->mStarts, 0);
@@ -534,6 +535,7 @@ TEST_F(GameApplicationTest, FailureAfterTheWindowRunsClosesIt)
         EXPECT_TRUE(game->GetWindow()->IsTerminated()) << c.name;
         EXPECT_TRUE(game->GetChildren().empty()) << c.name;
         EXPECT_TRUE(Logged(L"The game cannot start")) << c.name;
+        EXPECT_NE(game->GetExitCode(), 0) << c.name;
         base::SingletoneBase::DestroyAll();
         mLog.clear();
     }
