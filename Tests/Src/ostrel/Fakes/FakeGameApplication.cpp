@@ -12,14 +12,22 @@ app::Application* app::CreateApplication()
 namespace test
 {
 
-FakeGameApplication::FakeGameApplication(render::Render* render)
+FakeGameApplication::FakeGameApplication(render::Render* render) : mBorrowed(true)
 {
     mRender.reset(render);
 }
 
+FakeGameApplication::FakeGameApplication(std::unique_ptr<render::Render> render) : mBorrowed(false)
+{
+    mRender = std::move(render);
+}
+
 FakeGameApplication::~FakeGameApplication()
 {
-    static_cast<void>(mRender.release());
+    if (mBorrowed)
+    {
+        static_cast<void>(mRender.release());
+    }
 }
 
 } // namespace test
