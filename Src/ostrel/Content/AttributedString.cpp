@@ -37,13 +37,10 @@ AttributedStringChunk::AttributedStringChunk(const std::wstring& text, render::F
 
 void AttributedStringChunk::draw(render::Graphics* graphics, const math::Transform2D& transform)
 {
-    graphics->DrawText(mText)
-        .Align(render::kAlignStart, render::kAlignCentre)
-        .Transform(transform);
+    graphics->DrawText(mText).Align(render::kAlignStart, render::kAlignCentre).Transform(transform);
 }
 
-AttributedImageChunk::AttributedImageChunk(render::Image* image)
-    : mImage(image)
+AttributedImageChunk::AttributedImageChunk(render::Image* image) : mImage(image)
 {
     mWidth = image->GetWidth();
 }
@@ -80,8 +77,8 @@ void AttributedString::buildChunks()
         }
         if (i > start)
         {
-            mChunks.push_back(
-                std::make_unique<AttributedStringChunk>(mText.substr(start, i - start), mFont.Get()));
+            mChunks.push_back(std::make_unique<AttributedStringChunk>(
+                mText.substr(start, i - start), mFont.Get()));
         }
         mChunks.push_back(std::make_unique<AttributedImageChunk>(image->second));
         start = i + 1;

@@ -47,8 +47,8 @@ void OstrelButtonFrame::onMouseMove(int x, int y)
 {
     const float px = float(x);
     const float py = float(y);
-    mHovered = mRect.x < px && px < mRect.x + mRect.width && mRect.y < py &&
-               py < mRect.y + mRect.height;
+    mHovered =
+        mRect.x < px && px < mRect.x + mRect.width && mRect.y < py && py < mRect.y + mRect.height;
 }
 
 void OstrelButtonFrame::update(float dt)

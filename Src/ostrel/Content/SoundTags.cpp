@@ -71,8 +71,8 @@ void SoundTags::load(const std::wstring& path)
             }
             else
             {
-                PV_LOG(L"Sound tag %s names a file outside the sound folder: %s\n") %
-                    entry.mTag % entry.mFile;
+                PV_LOG(L"Sound tag %s names a file outside the sound folder: %s\n") % entry.mTag %
+                    entry.mFile;
             }
         }
         mEntries.push_back(std::move(entry));
@@ -87,8 +87,8 @@ bool SoundTags::play(const std::wstring& tag)
         {
             continue;
         }
-        entry.mSound->SetVolume(mVolumes != nullptr ? clampVolume(mVolumes->getSoundVolume()) : 1.0f,
-                                0.0f);
+        entry.mSound->SetVolume(
+            mVolumes != nullptr ? clampVolume(mVolumes->getSoundVolume()) : 1.0f, 0.0f);
         entry.mSound->Play();
         return true;
     }

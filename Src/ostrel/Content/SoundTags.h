@@ -22,7 +22,7 @@ public:
     struct Entry
     {
         std::wstring mTag;
-        std::wstring mFile; // without folder and extension; empty plays nothing
+        std::wstring mFile;   // without folder and extension; empty plays nothing
         float mVolume = 0.0f; // as the sheet says; playback does not use it
         int mGroup = 0;       // as the sheet says; playback does not use it
         std::unique_ptr<Sound> mSound;

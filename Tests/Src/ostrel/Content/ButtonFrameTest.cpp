@@ -19,7 +19,7 @@ TEST(ButtonFrameTest, ShrinksWhileHoveredAndGrowsBackTwiceAsFast)
         float mScale;
     };
     const Step steps[] = {
-        {true, 0.1f, 0.95f}, {true, 0.1f, 0.9f}, {true, 0.1f, 0.9f},
+        {true, 0.1f, 0.95f},   {true, 0.1f, 0.9f},   {true, 0.1f, 0.9f},
         {false, 0.05f, 0.95f}, {false, 0.05f, 1.0f}, {false, 0.1f, 1.0f},
     };
     for (const Step& step : steps)
@@ -40,7 +40,7 @@ TEST(ButtonFrameTest, HoverIsStrictOnEveryEdge)
         int mY;
         bool mHovered;
     } cases[] = {
-        {11, 21, true}, {39, 59, true}, {10, 30, false}, {40, 30, false},
+        {11, 21, true},  {39, 59, true},  {10, 30, false}, {40, 30, false},
         {20, 20, false}, {20, 60, false}, {9, 30, false},
     };
     for (const auto& point : cases)

@@ -7,8 +7,8 @@ namespace
 
 TEST(ContentMathTest, HeadingsTurnAQuarterBack)
 {
-    const std::pair<float, float> cases[] = {
-        {0, 270}, {45, 315}, {89, 359}, {90, 0}, {180, 90}, {359, 269}, {-90, 180}};
+    const std::pair<float, float> cases[] = {{0, 270},  {45, 315},  {89, 359}, {90, 0},
+                                             {180, 90}, {359, 269}, {-90, 180}};
     for (const auto& [angle, heading] : cases)
     {
         EXPECT_FLOAT_EQ(toHeadingDegrees(angle), heading) << angle;

@@ -16,20 +16,13 @@ namespace
 TEST(GameDataTest, OnlyRelativePathsInsideTheDataRootAreSafe)
 {
     const std::pair<std::wstring, bool> cases[] = {
-        {L"imp", true},
-        {L"units/t1units", true},
-        {L"sub\\file", true},
-        {L"..x/y..", true},
-        {L"a/./b", true},
-        {L"", false},
-        {L"/etc/passwd", false},
-        {L"\\share\\file", false},
-        {L"C:file", false},
-        {L"c:\\file", false},
-        {L"..", false},
-        {L"../x", false},
-        {L"a/../b", false},
-        {L"a\\..\\b", false},
+        {L"imp", true},          {L"units/t1units", true},
+        {L"sub\\file", true},    {L"..x/y..", true},
+        {L"a/./b", true},        {L"", false},
+        {L"/etc/passwd", false}, {L"\\share\\file", false},
+        {L"C:file", false},      {L"c:\\file", false},
+        {L"..", false},          {L"../x", false},
+        {L"a/../b", false},      {L"a\\..\\b", false},
         {L"a/..", false},
     };
     for (const auto& [name, safe] : cases)
@@ -42,8 +35,9 @@ TEST(GameDataTest, SheetLinesReadAlikeWithAnyLineEnds)
 {
     test::DataRoot data;
     const std::vector<std::string> expected = {"a;1", "b ; 2", "c"};
-    for (const std::string& sheet : {std::string("a;1\n  b ; 2 \n\n \t\nc"),
-                                     std::string("\xEF\xBB\xBF" "a;1\r\nb ; 2\r\n\r\n \r\nc\r\n")})
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& sheet :
+         {std::string("a;1\n  b ; 2 \n\n \t\nc"), bom + "a;1\r\nb ; 2\r\n\r\n \r\nc\r\n"})
     {
         data.Write("sheet.csv", sheet);
         EXPECT_EQ(readSheetLines(L"sheet.csv"), expected) << testing::PrintToString(sheet);
@@ -55,7 +49,7 @@ TEST(GameDataTest, SheetLinesReadAlikeWithAnyLineEnds)
 TEST(GameDataTest, RowTextIsEmptyForAMissingRowOrAttribute)
 {
     tinyxml2::XMLDocument document;
-    document.Parse("<row psd=\"imp\" img=\"Gr\xC3\xBC\xC3\x9F" "e\"/>");
+    document.Parse("<row psd=\"imp\" img=\"Gr\303\274\303\237e\"/>");
     const tinyxml2::XMLElement* row = document.FirstChildElement("row");
     EXPECT_EQ(readRowText(row, "psd"), L"imp");
     EXPECT_EQ(readRowText(row, "img"), L"Gr\u00FC\u00DFe");

@@ -49,7 +49,8 @@ TEST_F(LayoutEntriesTest, EntriesAndPicturesComeFromTheLayersOfTheLayout)
     EXPECT_EQ(picture->GetWidth(), 8.0f);
     EXPECT_EQ(loadLayerImage(mLayout.get(), L"button/none"), nullptr);
 
-    std::unique_ptr<OstrelFrameEntry> entry(createFrameEntryFromLayer(mLayout.get(), L"button/play"));
+    std::unique_ptr<OstrelFrameEntry> entry(
+        createFrameEntryFromLayer(mLayout.get(), L"button/play"));
     EXPECT_EQ(entry->mName, L"button/play");
     EXPECT_EQ(entry->mRect.x, 10.0f);
     EXPECT_EQ(entry->mRect.y, 20.0f);

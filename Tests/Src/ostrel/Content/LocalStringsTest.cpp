@@ -45,12 +45,18 @@ TEST_F(LocalStringsTest, ReadsTheFileAsOneTable)
                               "g;back\\slash\\\n"
                               "K;upper\n"
                               "k;lower\n"
-                              "h;Gr\xC3\xBC\xC3\x9F" "e\n"
+                              "h;Gr\303\274\303\237e\n"
                               "a;World\n";
     const LookupCase cases[] = {
-        {L"a", L"World"},         {L"b", L"two words"}, {L"c", L"x"},
-        {L"d", L""},              {L"e", L"one\ntwo"},  {L"f", L"\\"},
-        {L"g", L"back\\slash\\"}, {L"K", L"upper"},     {L"k", L"lower"},
+        {L"a", L"World"},
+        {L"b", L"two words"},
+        {L"c", L"x"},
+        {L"d", L""},
+        {L"e", L"one\ntwo"},
+        {L"f", L"\\"},
+        {L"g", L"back\\slash\\"},
+        {L"K", L"upper"},
+        {L"k", L"lower"},
         {L"h", L"Gr\u00FC\u00DFe"},
     };
     // The same lines with CR LF ends read the same, a key without ';'
@@ -65,7 +71,8 @@ TEST_F(LocalStringsTest, ReadsTheFileAsOneTable)
         LocalStrings* strings = Load(file);
         for (const LookupCase& lookup : cases)
         {
-            EXPECT_EQ(strings->get(lookup.mKey), lookup.mText) << testing::PrintToString(lookup.mKey);
+            EXPECT_EQ(strings->get(lookup.mKey), lookup.mText)
+                << testing::PrintToString(lookup.mKey);
         }
         // Every key was there: nothing was appended.
         EXPECT_EQ(mData.Read(kStrings), file);

@@ -203,8 +203,9 @@ TEST_F(SoundTagsTest, SoundsGoBeforeTheSoundSystemAndTheirSamples)
     base::SingletoneBase::DestroyAll();
     const auto& calls = mFake.Calls();
     const auto stop = std::find(calls.begin(), calls.end(), "Stop " + std::to_string(click));
-    const auto freed = std::find_if(calls.begin(), calls.end(), [](const std::string& call)
-                                    { return call.rfind("FreeSample", 0) == 0; });
+    const auto freed =
+        std::find_if(calls.begin(), calls.end(),
+                     [](const std::string& call) { return call.rfind("FreeSample", 0) == 0; });
     ASSERT_NE(stop, calls.end()) << mFake.CallLog();
     ASSERT_NE(freed, calls.end()) << mFake.CallLog();
     EXPECT_LT(stop, freed) << mFake.CallLog();

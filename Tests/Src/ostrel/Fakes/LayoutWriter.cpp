@@ -7,7 +7,7 @@ namespace test
 {
 
 LayoutWriter& LayoutWriter::AddPicture(const std::string& name, int x, int y, int width, int height,
-                                    int index, uint32_t colour)
+                                       int index, uint32_t colour)
 {
     mLayers.push_back({name, x, y, width, height, index, true, colour});
     return *this;
@@ -30,9 +30,9 @@ void LayoutWriter::Write(const TempDir& dir, const std::string& folder) const
                  "\" ind=\"" + std::to_string(layer.mIndex) + "\"/>\n";
         if (layer.mPicture)
         {
-            Picture picture{layer.mWidth, layer.mHeight,
-                            std::vector<uint32_t>(size_t(layer.mWidth * layer.mHeight),
-                                                  layer.mColour)};
+            Picture picture{
+                layer.mWidth, layer.mHeight,
+                std::vector<uint32_t>(size_t(layer.mWidth * layer.mHeight), layer.mColour)};
             dir.WriteFile(folder + "/" + layer.mName + ".tga", TgaFile(picture, true));
         }
     }

@@ -16,7 +16,7 @@ class LayoutWriter
 public:
     // A layer with a picture of one colour (0xAARRGGBB).
     LayoutWriter& AddPicture(const std::string& name, int x, int y, int width, int height,
-                          int index = 0, uint32_t colour = 0xFFFFFFFFu);
+                             int index = 0, uint32_t colour = 0xFFFFFFFFu);
     // A layer that only marks a place: it has no picture file.
     LayoutWriter& AddMark(const std::string& name, int x, int y, int width = 1, int height = 1);
     // folder/layers.xml and folder/<layer name>.tga below dir.
