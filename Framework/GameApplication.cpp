@@ -6,6 +6,7 @@
 #include "Core/File/FileManager.h"
 #include "Core/File/FileUtils.h"
 #include "Core/File/ImageInfo.h"
+#include "Core/File/Profiles.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Core/Input/Win32/InputWin32.h"
 #include "Core/Layer/ImageLayer.h"
@@ -92,6 +93,11 @@ app::IntPoint GameApplication::GetFrameGrowth() const
 PvResultEnum GameApplication::Init()
 {
     PvResultEnum result = InitSteps();
+    if (result != PV_OK)
+    {
+        // A start that failed ends the process with a failure status.
+        mExitCode = 1;
+    }
     if (result != PV_OK && mWindowTaskAdded)
     {
         // The main loop runs while the window task does: without this a
@@ -166,7 +172,17 @@ PvResultEnum GameApplication::InitSteps()
     {
         return result;
     }
-    if (IsSecondInstance() || mFinishing)
+    if (IsSecondInstance())
+    {
+        // The profiles belong to the instance already running; saving them
+        // here at exit would write over what it saves.
+        if (file::Profiles* profiles = file::Profiles::Peek(); profiles != nullptr)
+        {
+            profiles->SetSavingAllowed(false);
+        }
+        return PV_OK;
+    }
+    if (mFinishing)
     {
         return PV_OK;
     }
@@ -376,6 +392,18 @@ PvResultEnum GameApplication::Frame(float dt)
     }
     Flush();
 
+    if (PvResultEnum result = DrawFrame(); result != PV_OK)
+    {
+        // Nothing of a failed frame reaches the device, and no cache stays
+        // begun: the next frame draws as if this one never started.
+        mRender->AbandonFrame();
+        return result;
+    }
+    return mRender->Execute();
+}
+
+PvResultEnum GameApplication::DrawFrame()
+{
     if (PvResultEnum result = mRender->BeginFrame(); result != PV_OK)
     {
         return result;
@@ -398,11 +426,7 @@ PvResultEnum GameApplication::Frame(float dt)
     {
         return result;
     }
-    if (PvResultEnum result = mRender->Present(); result != PV_OK)
-    {
-        return result;
-    }
-    return mRender->Execute();
+    return mRender->Present();
 }
 
 PvResultEnum GameApplication::DrawCanvas(render::Graphics* backBuffer)

@@ -174,6 +174,8 @@ private:
     PvResultEnum CreateRenderTarget(const ScreenLayout& layout,
                                     std::unique_ptr<render::RenderTarget>* out);
     PvResultEnum ReadGameDocument();
+    // BeginFrame to Present: everything of a frame that is recorded.
+    PvResultEnum DrawFrame();
     PvResultEnum DrawCanvas(render::Graphics* backBuffer);
 
     bool mWindowTaskAdded = false;

@@ -26,8 +26,10 @@ std::unique_ptr<base::FileStream> OpenForReading(const std::wstring& path)
 
 PvResultEnum BuildIndex(const std::wstring& folder, file::PackIndex& index)
 {
+    // From disk itself: while the folder is mounted, the file manager's own
+    // listing would come from the pack being replaced.
     std::vector<std::wstring> names;
-    file::FileManager::Instance()->ListFiles(folder, names, true, true);
+    file::FileManager::Instance()->DoListFiles(folder, folder, std::wstring(), true, names, true);
     for (const std::wstring& name : names)
     {
         std::unique_ptr<base::FileStream> stream = OpenForReading(folder + name);

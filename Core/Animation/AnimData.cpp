@@ -71,8 +71,8 @@ PvResultEnum AnimData::Parse(base::Stream& stream)
     lightwave::BinaryReader reader(stream);
     uint32_t count = 0;
     reader.ReadString(mAnimName);
-    reader.ReadFloat(mStartTime);
-    reader.ReadFloat(mEndTime);
+    reader.ReadFiniteFloat(mStartTime);
+    reader.ReadFiniteFloat(mEndTime);
     reader.ReadU32(count);
     bool damaged = !reader.CanHold(count, AnimObject::kMinFileSize);
     if (!damaged)
@@ -85,9 +85,16 @@ PvResultEnum AnimData::Parse(base::Stream& stream)
         damaged = object->Parse(reader) != PV_OK;
         mObjects.push_back(std::move(object));
     }
-    if (damaged)
+    if (damaged || reader.HasFailed())
     {
-        PV_LOG(L"Animation '%s' is damaged or truncated\n") % mName;
+        if (reader.HasNonFinite())
+        {
+            PV_LOG(L"Animation '%s' holds a number that is not finite\n") % mName;
+        }
+        else
+        {
+            PV_LOG(L"Animation '%s' is damaged or truncated\n") % mName;
+        }
         Clear();
         return PV_FAIL;
     }

@@ -10,9 +10,14 @@ namespace animation
 
 namespace
 {
+// Within [0, 1]; NaN (an envelope of extreme keys can give one) becomes 0.
 float Unit(float value)
 {
-    return std::clamp(value, 0.0f, 1.0f);
+    if (!(value >= 0.0f))
+    {
+        return 0.0f;
+    }
+    return value <= 1.0f ? value : 1.0f;
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Core/Base/Stream.h"
 
 #include <bit>
+#include <cmath>
 
 namespace lightwave
 {
@@ -57,6 +58,22 @@ bool BinaryReader::ReadFloat(float& value)
     bool read = ReadU32(bits);
     value = std::bit_cast<float>(bits);
     return read;
+}
+
+bool BinaryReader::ReadFiniteFloat(float& value)
+{
+    if (!ReadFloat(value))
+    {
+        return false;
+    }
+    if (!std::isfinite(value))
+    {
+        value = 0.0f;
+        mFailed = true;
+        mNonFinite = true;
+        return false;
+    }
+    return true;
 }
 
 bool BinaryReader::ReadString(std::string& text)

@@ -25,6 +25,8 @@ public:
     bool ReadU32(uint32_t& value);
     bool ReadI32(int32_t& value);
     bool ReadFloat(float& value);
+    // As ReadFloat; a NaN or an infinity fails the reader too.
+    bool ReadFiniteFloat(float& value);
     // An unsigned 32-bit byte length followed by that many bytes.
     bool ReadString(std::string& text);
     // Whether count records of at least recordSize bytes each can still be
@@ -33,6 +35,8 @@ public:
 
     uint64_t GetBytesLeft() const { return mLeft; }
     bool HasFailed() const { return mFailed; }
+    // Whether a value read with ReadFiniteFloat was not finite.
+    bool HasNonFinite() const { return mNonFinite; }
 
 private:
     bool ReadBytes(void* buffer, uint32_t count);
@@ -40,6 +44,7 @@ private:
     base::Stream& mStream;
     uint64_t mLeft = 0;
     bool mFailed = false;
+    bool mNonFinite = false;
 };
 
 // A narrow name from a file as wide text, each byte one character.

@@ -169,12 +169,12 @@ PvResultEnum Envelope::Parse(lightwave::BinaryReader& reader)
     for (Key& key : mKeys)
     {
         float unused = 0.0f;
-        reader.ReadFloat(key.mValue);
-        reader.ReadFloat(key.mTime);
+        reader.ReadFiniteFloat(key.mValue);
+        reader.ReadFiniteFloat(key.mTime);
         reader.ReadU32(key.mShape);
         for (float& param : key.mParams)
         {
-            reader.ReadFloat(param);
+            reader.ReadFiniteFloat(param);
         }
         reader.ReadFloat(unused);
         reader.ReadFloat(unused);

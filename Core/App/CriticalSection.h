@@ -34,11 +34,13 @@ private:
     CriticalSection* mLock;
 };
 
-// The one lock shared by the whole run, around window creation.
+// The one lock shared by the whole run, around window creation. Never freed:
+// windows owned by singletons are destroyed at exit, after the statics made
+// later than the first singleton.
 inline CriticalSection& GlobalLock()
 {
-    static CriticalSection lock;
-    return lock;
+    static CriticalSection* lock = new CriticalSection;
+    return *lock;
 }
 
 } // namespace app

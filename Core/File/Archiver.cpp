@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -230,14 +231,32 @@ Archiver::Archiver(FileContainer* parent, const std::wstring& prefix, const std:
     : mParent(parent), mPrefix(prefix), mPackPath(packPath)
 {
     mIsPack = true;
-    base::Stream* pack = OpenPack();
+    ReadIndexAgain();
+}
+
+void Archiver::ReadIndexAgain()
+{
+    mIndex.clear();
+    mRead = true;
+    mStamp = mParent != nullptr ? mParent->DoGetFileStamp(mPackPath) : FileStamp();
+    std::unique_ptr<base::Stream> pack(OpenPack());
     if (pack == nullptr)
     {
         PV_LOG(L"Cannot open pack %s\n") % mPackPath;
         return;
     }
     ReadIndex(*pack, mPackPath, mIndex);
-    delete pack;
+}
+
+bool Archiver::IsCurrent(const FileStamp& stamp) const
+{
+    return mRead && stamp == mStamp;
+}
+
+void Archiver::Forget()
+{
+    mIndex.clear();
+    mRead = false;
 }
 
 base::Stream* Archiver::OpenPack()

@@ -37,7 +37,8 @@ using PackIndex = std::map<std::wstring, PackEntry, PackNameLess>;
 //   u32 size, u32 offset, u8 flag, u32 reserved;
 // then the file bodies. Entries are sorted by name (PackNameLess).
 //
-// The header is read once, when the archive is made. A damaged header keeps
+// The header is read when the archive is made, and again when its pack file
+// was written or replaced since (see FileContainer::FindPack). A damaged header keeps
 // the entries read before the damage. An entry is left out when its name is
 // no relative file path (empty, absolute, climbing out with "..", with an
 // empty folder name or a trailing '/') or when its body reaches past the end
@@ -78,6 +79,14 @@ public:
     const PackIndex& GetIndex() const { return mIndex; }
     const std::wstring& GetPackPath() const { return mPackPath; }
 
+    // Whether the index was read from the pack file of this stamp. An empty
+    // stamp (a parent that cannot tell) counts as current once read.
+    bool IsCurrent(const FileStamp& stamp) const;
+    // Reads the header again from the pack file as it is now.
+    void ReadIndexAgain();
+    // Empties the index; the next lookup through a mount reads it again.
+    void Forget();
+
 private:
     base::Stream* OpenPack();
 
@@ -85,6 +94,8 @@ private:
     std::wstring mPrefix;
     std::wstring mPackPath;
     PackIndex mIndex;
+    FileStamp mStamp;
+    bool mRead = false;
 };
 
 } // namespace file

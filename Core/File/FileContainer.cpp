@@ -35,10 +35,25 @@ Archiver* FileContainer::FindPack(const std::wstring& path, std::wstring& rest)
         {
             archive = std::make_unique<Archiver>(this, prefix, packPath);
         }
+        else if (!archive->IsCurrent(DoGetFileStamp(packPath)))
+        {
+            // Kept in place: layouts and file records opened through the
+            // archive still point at it.
+            archive->ReadIndexAgain();
+        }
         rest = forward.substr(prefix.size());
         return archive.get();
     }
     return nullptr;
+}
+
+void FileContainer::ForgetPack(const std::wstring& packPath)
+{
+    auto found = mArchives.find(ToForwardSlashes(packPath));
+    if (found != mArchives.end())
+    {
+        found->second->Forget();
+    }
 }
 
 FileInfo* FileContainer::Open(const std::wstring& name, const wchar_t* const* extensions, int count,

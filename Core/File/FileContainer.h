@@ -2,6 +2,7 @@
 
 #include "Core/File/Container.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,18 @@ namespace file
 
 class Archiver;
 class ImageContainer;
+
+// What tells one version of a file from another: where it lies, its size and
+// when it was last written. All zero when unknown.
+struct FileStamp
+{
+    uint64_t mDevice = 0;
+    uint64_t mNode = 0;
+    int64_t mSize = 0;
+    int64_t mModified = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
 
 // A container with listings and existence checks. The public operations first
 // look for a mounted pack archive that covers the path (see FindPack) and
@@ -47,13 +60,19 @@ public:
     virtual bool DoExists(const std::wstring& name, const wchar_t* const* extensions, int count,
                           int* matchedIndex) = 0;
     virtual bool DoDirectoryExists(const std::wstring& name) = 0;
+    // The stamp of a file of this container; the empty stamp when the
+    // container cannot tell (a pack read through it is then never reread).
+    virtual FileStamp DoGetFileStamp(const std::wstring& name) { return FileStamp(); }
 
     // The pack archive that serves path: the first mount of the file manager,
     // in key order, whose prefix starts path and whose pack file exists in
-    // this container. Archives are opened on first use and kept. rest
+    // this container. Archives are opened on first use and kept; one whose
+    // pack file was written or replaced since reads its index again. rest
     // receives the path after the prefix. Null when no mount covers the path,
     // and always for a pack archive itself.
     Archiver* FindPack(const std::wstring& path, std::wstring& rest);
+    // Drops the index kept for the pack file; it is read again on next use.
+    void ForgetPack(const std::wstring& packPath);
 
     // A layout: the folder path with its layers.xml, else path.psd, else the
     // file path itself as a PSD document. Null when none exists. Owned by

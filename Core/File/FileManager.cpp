@@ -12,7 +12,14 @@ void FileManager::AddMount(const std::wstring& prefix, const std::wstring& packP
 
 void FileManager::RemoveMount(const std::wstring& prefix)
 {
-    mMounts.erase(NormalizeDirectory(prefix));
+    auto found = mMounts.find(NormalizeDirectory(prefix));
+    if (found == mMounts.end())
+    {
+        return;
+    }
+    const std::wstring packPath = found->second;
+    mMounts.erase(found);
+    ForgetPack(packPath);
 }
 
 } // namespace file

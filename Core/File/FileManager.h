@@ -19,6 +19,7 @@ public:
     // in this container). The prefix is taken as a folder: "data" and
     // "data/" both cover "data/...". Mounts are consulted in key order.
     void AddMount(const std::wstring& prefix, const std::wstring& packPath);
+    // Takes the mount away and drops the index kept for its pack.
     void RemoveMount(const std::wstring& prefix);
     // Folder prefix to pack-file path.
     const std::map<std::wstring, std::wstring>& GetMounts() const { return mMounts; }

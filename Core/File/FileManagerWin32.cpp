@@ -33,6 +33,16 @@ base::Stream* FileManagerWin32::OpenFile(const std::wstring& path)
     return base::FileStream::OpenForReading(path);
 }
 
+FileStamp FileManagerWin32::DoGetFileStamp(const std::wstring& name)
+{
+    const platform::PathInfo info = platform::GetPathInfo(ToPlatformPath(name));
+    if (info.mKind != platform::PathKind::File)
+    {
+        return FileStamp();
+    }
+    return FileStamp{info.mDevice, info.mNode, info.mSize, info.mModified};
+}
+
 void FileManagerWin32::DoListFiles(const std::wstring& root, const std::wstring& folder,
                                    const std::wstring& sub, bool recursive,
                                    std::vector<std::wstring>& out, bool relativeNames)
@@ -133,6 +143,11 @@ PvResultEnum FileManagerWin32::CreateDirectory(const std::wstring& path)
 PvResultEnum FileManagerWin32::RenameFile(const std::wstring& from, const std::wstring& to)
 {
     return ToResult(platform::RenamePath(ToPlatformPath(from), ToPlatformPath(to)));
+}
+
+PvResultEnum FileManagerWin32::FlushDirectory(const std::wstring& path)
+{
+    return ToResult(platform::FlushFolder(ToPlatformPath(path)));
 }
 
 } // namespace file

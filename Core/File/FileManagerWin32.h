@@ -29,6 +29,7 @@ public:
     bool DoExists(const std::wstring& name, const wchar_t* const* extensions, int count,
                   int* matchedIndex) override;
     bool DoDirectoryExists(const std::wstring& name) override;
+    FileStamp DoGetFileStamp(const std::wstring& name) override;
 
     // Makes folder the current folder, which every relative path starts from.
     PvResultEnum SetRoot(const std::wstring& folder);
@@ -36,6 +37,8 @@ public:
     PvResultEnum CreateDirectory(const std::wstring& path);
     // Renames a file, replacing a file that has the new name in one step.
     PvResultEnum RenameFile(const std::wstring& from, const std::wstring& to);
+    // Writes the folder's entries to disk (after a rename into it).
+    PvResultEnum FlushDirectory(const std::wstring& path);
 
 private:
     // Folders being walked, by device and node: a linked folder that leads

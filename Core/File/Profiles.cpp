@@ -5,6 +5,7 @@
 #include "Core/File/FileManager.h"
 #include "Core/File/FileStream.h"
 #include "Core/File/UserDataFileContainer.h"
+#include "Platform/Win32/Process.h"
 
 #include <tinyxml2.h>
 
@@ -47,16 +48,37 @@ bool ReadUserFile(const std::wstring& name, std::string& bytes)
     return size >= 0 && stream->Read(bytes.data(), size) == size;
 }
 
+// Temporary names a save tries before it gives up.
+constexpr int kTemporaryAttempts = 16;
+
+// Opens a temporary file of this process beside path that no other save
+// uses: the process number and a counter in its name, made only when no file
+// has that name yet.
+bool OpenTemporary(const std::wstring& path, base::FileStream& stream, std::wstring* temporary)
+{
+    static unsigned sCounter = 0;
+    const std::wstring process = std::to_wstring(platform::GetCurrentProcessId());
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt)
+    {
+        *temporary = path + L"." + process + L"." + std::to_wstring(++sCounter) + L".tmp";
+        if (stream.Open(*temporary, FileHandleWin32::kWrite, FileHandleWin32::kCreateNew) == PV_OK)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Writes bytes to path through a temporary file in the same folder, flushed
 // to disk before it replaces path, so that a crash or a full disk leaves the
-// previous file whole.
+// previous file whole; the folder is flushed after the rename, so that the
+// new name survives a power loss too.
 int WriteFileSafely(const std::wstring& path, const std::string& bytes)
 {
-    std::wstring temporary = path + L".tmp";
+    std::wstring temporary;
     {
         base::FileStream stream;
-        if (stream.Open(temporary, FileHandleWin32::kWrite, FileHandleWin32::kCreateAlways) !=
-            PV_OK)
+        if (!OpenTemporary(path, stream, &temporary))
         {
             return tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
         }
@@ -73,6 +95,12 @@ int WriteFileSafely(const std::wstring& path, const std::string& bytes)
     {
         FileManager::Instance()->DeleteFile(temporary);
         return tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
+    }
+    const size_t slash = path.find_last_of(L'/');
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    if (FileManager::Instance()->FlushDirectory(folder) != PV_OK)
+    {
+        PV_LOG(L"Cannot flush the folder of %s\n") % path;
     }
     return tinyxml2::XML_SUCCESS;
 }
@@ -168,10 +196,30 @@ int Profiles::Save()
         // A document without its root would wipe every profile.
         return tinyxml2::XML_ERROR_EMPTY_DOCUMENT;
     }
+    if (!mSavingAllowed)
+    {
+        PV_LOG(L"profiles.xml belongs to the instance already running; not saved\n");
+        return tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
+    }
+    // Only what Load reads: the declaration the file began with and the
+    // root. Text, stray tags or elements beside the root would come out in a
+    // form the parser refuses, and the next start would set the file aside.
     tinyxml2::XMLPrinter printer;
-    mDocument->Print(&printer);
+    const tinyxml2::XMLNode* first = mDocument->FirstChild();
+    if (first != nullptr && first->ToDeclaration() != nullptr)
+    {
+        first->Accept(&printer);
+    }
+    mRoot->Accept(&printer);
     std::string bytes(printer.CStr(), size_t(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
     std::wstring path = UserDataFileContainer::Instance()->GetFullPath() + kFileName;
+    tinyxml2::XMLDocument check(true);
+    if (check.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS ||
+        check.FirstChildElement("Profiles") == nullptr)
+    {
+        PV_LOG(L"The profiles would not read back; %s is kept as it is\n") % path;
+        return tinyxml2::XML_ERROR_PARSING;
+    }
     int result = WriteFileSafely(path, bytes);
     if (result != tinyxml2::XML_SUCCESS)
     {

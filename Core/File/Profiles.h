@@ -32,8 +32,14 @@ public:
 
     // (Re)reads profiles.xml; a missing file starts one default profile.
     void Load();
-    // Writes the whole document; 0 on success, else the XML library's error.
+    // Writes the document's declaration (when it has one) and its Profiles
+    // element, in a form Load reads back; 0 on success, else the XML
+    // library's error. Two processes may save at once: each writes its own
+    // temporary file and renames it over profiles.xml.
     int Save();
+    // A second instance of the program reads the profiles of the one
+    // already running but never writes them.
+    void SetSavingAllowed(bool allowed) { mSavingAllowed = allowed; }
 
     std::vector<std::wstring> GetProfileNames() const;
     std::wstring GetCurrentProfileName() const;
@@ -56,6 +62,7 @@ private:
     std::unique_ptr<tinyxml2::XMLDocument> mDocument;
     tinyxml2::XMLElement* mRoot = nullptr;
     tinyxml2::XMLElement* mCurrent = nullptr;
+    bool mSavingAllowed = true;
 };
 
 } // namespace file

@@ -66,6 +66,13 @@ PsdFolder::PsdFolder(const std::wstring& path, FileContainer* parent) : ImageCon
         }
         base::ImageInfo layer;
         layer.mName = base::ToWideString(name, base::StringEncoding::Utf8);
+        // A layer's name is also the path of its file within the layout.
+        std::wstring layerPath = layer.mName;
+        if (!CheckDataPath(layerPath))
+        {
+            PV_LOG(L"Layer %s of %s lies outside its layout\n") % layer.mName % path;
+            continue;
+        }
         layer.mRect = {float(element->IntAttribute("x")) * scale,
                        float(element->IntAttribute("y")) * scale,
                        float(element->IntAttribute("width")) * scale,
@@ -129,6 +136,11 @@ ImageFileInfo* PsdFolder::OpenLayerFile(const std::wstring& name, const wchar_t*
 
 bool PsdFolder::HasLayerFile(const std::wstring& name)
 {
+    std::wstring path = name;
+    if (!CheckDataPath(path))
+    {
+        return false;
+    }
     return mParent->Exists(mPath + L"/" + name, kImageExtensions, kImageExtensionCount, nullptr);
 }
 

@@ -1,8 +1,11 @@
 #include "Core/File/UserDataFileContainer.h"
 
+#include "Core/Base/StringUtils.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/FileStream.h"
 #include "Core/File/FileUtils.h"
+#include "Core/File/Path.h"
+#include "Platform/Win32/Instance.h"
 
 namespace file
 {
@@ -16,6 +19,10 @@ PvResultEnum UserDataFileContainerWin32::SetRoot(const std::wstring& folder)
 {
     mRoot = folder;
     EnsureDirectory(folder);
+    // The single-instance claim lives with the user's files, not loose in
+    // the data root of every program.
+    platform::SetInstanceUserFolder(
+        base::ToNarrowString(ToForwardSlashes(folder), base::StringEncoding::Utf8));
     return PV_OK;
 }
 

@@ -26,6 +26,9 @@ using tinyxml2::XMLElement;
 // cannot hold.
 constexpr unsigned kLargestCode = 0xFFFF;
 
+// More pages than any font tool writes; a count above it is a broken file.
+constexpr unsigned kMostPages = 256;
+
 std::wstring Wide(const char* text)
 {
     return base::ToWideString(text != nullptr ? text : "", base::StringEncoding::Utf8);
@@ -52,10 +55,22 @@ public:
         Check(mElement->QueryFloatAttribute(name, &value), name);
         return scaled ? value * mScale : value;
     }
+    // A minus sign is refused: the XML reader would wrap "-12" round to a
+    // huge count.
     unsigned Unsigned(const char* name)
     {
         unsigned value = 0;
         Check(mElement->QueryUnsignedAttribute(name, &value), name);
+        const char* text = mElement->Attribute(name);
+        while (text != nullptr && (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r'))
+        {
+            ++text;
+        }
+        if (text != nullptr && *text == '-')
+        {
+            Fail(name);
+            return 0;
+        }
         return value;
     }
     bool Bool(const char* name)
@@ -242,6 +257,20 @@ PvResultEnum BMFont::Parse(const std::string& bytes)
     if (PvResultEnum result = ReadCommon(common, &pageCount); result != PV_OK)
     {
         return result;
+    }
+    // Every page slot needs a page element to fill it, so the count is
+    // checked against those before anything is sized by it.
+    unsigned described = 0;
+    for (const XMLElement* page = pages->FirstChildElement("page");
+         page != nullptr && described <= kMostPages; page = page->NextSiblingElement("page"))
+    {
+        ++described;
+    }
+    if (pageCount > described || pageCount > kMostPages)
+    {
+        PV_LOG(L"Font %s: %d pages declared, %d described (at most %d)\n") % mName % pageCount %
+            described % kMostPages;
+        return PV_FAIL;
     }
     mPages.clear();
     mPages.resize(pageCount);

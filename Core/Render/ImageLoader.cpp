@@ -1,5 +1,6 @@
 #include "Core/Render/ImageLoader.h"
 
+#include "Core/Render/ImageDataBmp.h"
 #include "Core/Render/ImageDataDDS.h"
 #include "Core/Render/ImageDataDevil.h"
 #include "Core/Render/ImageDataRaw.h"
@@ -12,11 +13,17 @@ namespace render
 namespace
 {
 
-std::unique_ptr<ImageData> MakeDecoder(const std::wstring& extension)
+std::unique_ptr<ImageData> MakeDecoder(const std::wstring& extension, base::Stream* stream)
 {
     if (extension == L".dds")
     {
         return std::make_unique<ImageDataDDS>();
+    }
+    // DevIL refuses the newer BMP headers that 32-bit pictures with alpha
+    // come with.
+    if (extension == L".bmp" && ImageDataBmp::HasExtendedHeader(stream))
+    {
+        return std::make_unique<ImageDataBmp>();
     }
     for (const wchar_t* devil : {L".jpg", L".gif", L".png", L".tga", L".bmp"})
     {
@@ -45,7 +52,7 @@ std::unique_ptr<ImageData> ImageLoader::CreateImageData(base::Stream* stream,
     }
     else
     {
-        decoder = MakeDecoder(extension);
+        decoder = MakeDecoder(extension, stream);
     }
     if (decoder == nullptr || decoder->Load(stream, extension) != PV_OK)
     {

@@ -445,6 +445,7 @@ PvResultEnum Render::Execute()
     if (mCommandBuffer.Seek(0, 0) != 0 || !terminated)
     {
         mCommandBuffer.Seek(0, 0);
+        ForgetDeviceState();
         return PV_FAIL;
     }
     PvResultEnum result = PV_OK;
@@ -464,10 +465,16 @@ PvResultEnum Render::Execute()
             inScene = opcode == kOpBeginScene;
         }
     }
-    // A scene left open by a failure would make every later BeginScene fail.
-    if (result != PV_OK && inScene)
+    if (result != PV_OK)
     {
-        DoEndScene();
+        // A scene left open by a failure would make every later BeginScene fail.
+        if (inScene)
+        {
+            DoEndScene();
+        }
+        // The device stopped part-way through the frame's state: the next
+        // frame sends all of it again.
+        ForgetDeviceState();
     }
     // Whatever happened, the next frame records from the start: a stream left
     // mid-way would replay this frame's commands, and their pointers, again.

@@ -123,6 +123,14 @@ public:
     PvResultEnum ApplyRenderState(const RenderState* state, bool force);
     void ResetStateCache();
     PvResultEnum FlushState();
+    // Treats the device's state as unknown: the next flush records every
+    // state item, the target and every shader's variables again. For a frame
+    // whose stream was dropped or stopped part-way.
+    void ForgetDeviceState();
+    // Ends a frame that failed part-way (every cache is closed), drops what
+    // it recorded and forgets the device state, so that the next frame
+    // starts afresh.
+    void AbandonFrame();
 
     // Draws, merged with the pending draw when they continue it.
     PvResultEnum Draw(int primitive, int firstVertex, int primitiveCount);
@@ -142,6 +150,13 @@ public:
     // creates no image and returns its result.
     PvResultEnum LoadImage(const std::wstring& name, file::ImageContainer* container,
                            std::unique_ptr<Image>* out, base::ImageInfo* info);
+
+    // The file shader of type T (a Shader or a subclass) named by its folder
+    // ending in "/", shared through the resource manager: bound to this
+    // Render and loaded on first use. A failed load leaves out empty and
+    // returns its result.
+    template <class T>
+    PvResultEnum LoadShader(const std::wstring& folder, resource::ResourceHandle<T>* out);
 
     // A new render target of width x height pixels (see RenderTarget); on
     // failure nothing is made and the back end's result is returned.
@@ -241,6 +256,12 @@ private:
     Texture* mRecordedTarget = nullptr;
     // False once the recorded target went away: the next target is recorded.
     bool mRecordedTargetKnown = true;
+    // False after a target change: the device's clip rectangle then is the
+    // whole target, whatever the applied state holds.
+    bool mAppliedScissorRectKnown = false;
+    // Set when playback failed or a recording was dropped: the next flush
+    // records every state item.
+    bool mDeviceStateUnknown = false;
 
     CommandBuffer mCommandBuffer;
     bool mInFrame = false;
@@ -280,6 +301,29 @@ PvResultEnum Render::CreateVertexCache(int firstCount, int overflowCount,
         return result;
     }
     *out = std::move(cache);
+    return PV_OK;
+}
+
+template <class T>
+PvResultEnum Render::LoadShader(const std::wstring& folder, resource::ResourceHandle<T>* out)
+{
+    resource::ResourceHandle<T> shader = resource::ResourceManager::Instance()->Get<T>(folder);
+    if (!shader)
+    {
+        return PV_FAIL;
+    }
+    if (!shader->IsLoaded())
+    {
+        if (PvResultEnum result = shader->SetRender(this); result != PV_OK)
+        {
+            return result;
+        }
+        if (PvResultEnum result = shader->Load(); result != PV_OK)
+        {
+            return result;
+        }
+    }
+    *out = shader;
     return PV_OK;
 }
 

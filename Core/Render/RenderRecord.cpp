@@ -48,6 +48,16 @@ bool SameRect(const float a[4], const float b[4])
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
 }
 
+// A size that comes out negative (a rectangle given right to left, or a
+// mirroring target) is an empty clip: devices refuse a rectangle whose right
+// edge lies left of its left edge. The size is also kept so that x + width
+// and y + height stay within int.
+int ClipSize(int origin, int size)
+{
+    const int64_t room = int64_t(std::numeric_limits<int>::max()) - origin;
+    return int(std::clamp<int64_t>(size, 0, room));
+}
+
 } // namespace
 
 PvResultEnum Render::TransformRect(const float rect[4], int out[4])
@@ -55,8 +65,8 @@ PvResultEnum Render::TransformRect(const float rect[4], int out[4])
     const TargetRecord& target = mPending.mTarget;
     out[0] = TruncateToInt(rect[0] * target.mScaleX + target.mOffsetX);
     out[1] = TruncateToInt(rect[1] * target.mScaleY + target.mOffsetY);
-    out[2] = TruncateToInt(rect[2] * target.mScaleX);
-    out[3] = TruncateToInt(rect[3] * target.mScaleY);
+    out[2] = ClipSize(out[0], TruncateToInt(rect[2] * target.mScaleX));
+    out[3] = ClipSize(out[1], TruncateToInt(rect[3] * target.mScaleY));
     return PV_OK;
 }
 
@@ -66,15 +76,44 @@ void Render::ResetStateCache()
     reset.mTarget = GetBackBufferTarget();
     mApplied = reset;
     mPending = reset;
+    // The device's rectangle is whatever its target left there.
+    mAppliedScissorRectKnown = false;
 }
 
+// A drawing context that sets a target of its own (to clear it) leaves the
+// last applied record out of date: the next draw of any record compares it
+// again, so that it goes to its own target.
 void Render::SetTarget(const TargetRecord& target)
 {
     if (target.mTexture != mPending.mTarget.mTexture)
     {
         mPending.mTarget = target;
         mDirty = true;
+        mLastAppliedState = nullptr;
     }
+}
+
+void Render::ForgetDeviceState()
+{
+    for (ShaderImpl* impl : mShaderImpls)
+    {
+        impl->SetAllChanged();
+    }
+    mLastAppliedState = nullptr;
+    mRecordedTargetKnown = false;
+    mDeviceStateUnknown = true;
+    mDirty = true;
+}
+
+void Render::AbandonFrame()
+{
+    if (mInFrame)
+    {
+        EndFrame();
+    }
+    mPendingDraw = PendingDraw();
+    mCommandBuffer.Seek(0, 0);
+    ForgetDeviceState();
 }
 
 PvResultEnum Render::ApplyRenderState(const RenderState* state, bool force)
@@ -170,8 +209,15 @@ PvResultEnum Render::FlushState()
             written = RecordTarget(mPending.mTarget.mTexture) == PV_OK;
         }
         const bool targetChanged = mApplied.mTarget.mTexture != mPending.mTarget.mTexture;
-        const bool forced = targetChanged && mTargetChangeResetsState;
+        const bool unknown = mDeviceStateUnknown;
+        const bool forced = (targetChanged && mTargetChangeResetsState) || unknown;
         const bool forcedScissor = targetChanged && mTargetChangeResetsScissor;
+        if (forced || forcedScissor)
+        {
+            // The device sets its rectangle to the whole new target; the
+            // next clip sends its own even when scissoring is off now.
+            mAppliedScissorRectKnown = false;
+        }
         mApplied.mTarget = mPending.mTarget;
 
         if (mPending.mShaderImpl != mApplied.mShaderImpl || forced)
@@ -192,7 +238,7 @@ PvResultEnum Render::FlushState()
         {
             VertexBufferImpl* buffer = mPending.mVertexBuffer;
             if (buffer != nullptr &&
-                (mApplied.mVertexBuffer == nullptr ||
+                (unknown || mApplied.mVertexBuffer == nullptr ||
                  mApplied.mVertexBuffer->GetFormatId() != buffer->GetFormatId()))
             {
                 written = written && out.WriteValue(uint32_t(kOpSetVertexFormat)) &&
@@ -220,8 +266,8 @@ PvResultEnum Render::FlushState()
                       out.WriteValue(uint8_t(mPending.mScissorOn ? 1 : 0));
             mApplied.mScissorOn = mPending.mScissorOn;
         }
-        if (mPending.mScissorOn &&
-            (!SameRect(mPending.mScissorRect, mApplied.mScissorRect) || forced || forcedScissor))
+        if (mPending.mScissorOn && (!mAppliedScissorRectKnown ||
+                                    !SameRect(mPending.mScissorRect, mApplied.mScissorRect)))
         {
             int32_t rect[4] = {};
             TransformRect(mPending.mScissorRect, rect);
@@ -229,6 +275,7 @@ PvResultEnum Render::FlushState()
                 written && out.WriteValue(uint32_t(kOpSetScissorRect)) && out.WriteValue(rect);
             std::memcpy(mApplied.mScissorRect, mPending.mScissorRect,
                         sizeof(mApplied.mScissorRect));
+            mAppliedScissorRectKnown = true;
         }
         if (mPending.mDepthTestOn != mApplied.mDepthTestOn || forced ||
             (mPending.mDepthTestOn && mPending.mDepthWriteOn != mApplied.mDepthWriteOn))
@@ -243,6 +290,7 @@ PvResultEnum Render::FlushState()
             mApplied.mDepthTestOn = mPending.mDepthTestOn;
         }
         mDirty = false;
+        mDeviceStateUnknown = false;
     }
     if (ShaderVariablesDirty())
     {

@@ -106,7 +106,11 @@ void SoundSystem::FreeMusic()
 
 void SoundSystem::PlayTrack(const std::string& track)
 {
-    if (track == mCurrentTrack && (mMusicStream != 0 || track.empty()))
+    // A playlist's track whose stream has finished is not playing: it starts
+    // anew below, with the end notification that keeps the playlist going.
+    const bool finishedForPlaylist = !track.empty() && !mPlaylist.empty() && mMusicStream != 0 &&
+                                     !audio::IsActive(mMusicStream);
+    if (track == mCurrentTrack && (mMusicStream != 0 || track.empty()) && !finishedForPlaylist)
     {
         if (mMusicStream != 0 && !audio::IsActive(mMusicStream))
         {

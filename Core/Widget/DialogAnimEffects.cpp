@@ -2,6 +2,7 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/StringUtils.h"
+#include "Core/File/Path.h"
 #include "Core/Widget/Dialog.h"
 
 #include <tinyxml2.h>
@@ -15,9 +16,25 @@ namespace widget
 namespace
 {
 
+// Animation names come from game.xml: relative paths within the data folder.
+bool IsDataPath(std::wstring& name)
+{
+    if (file::CheckDataPath(name))
+    {
+        return true;
+    }
+    PV_LOG(L"Dialog effects: animation '%s' lies outside the data folder\n") % name;
+    return false;
+}
+
 PvResultEnum LoadAnim(const std::wstring& name, AnimHandle& anim)
 {
-    anim = resource::ResourceManager::Instance()->Get<animation::AnimData>(name);
+    std::wstring path = name;
+    if (!IsDataPath(path))
+    {
+        return PV_FAIL;
+    }
+    anim = resource::ResourceManager::Instance()->Get<animation::AnimData>(path);
     if (!anim)
     {
         PV_LOG(L"Dialog effects: no animation '%s'\n") % name;
@@ -61,6 +78,10 @@ PvResultEnum DialogAnimEffectsData::Load(const tinyxml2::XMLElement* element)
     }
     mShowAnimName = base::ToWideString(show, base::StringEncoding::Utf8);
     mHideAnimName = base::ToWideString(hide, base::StringEncoding::Utf8);
+    if (!IsDataPath(mShowAnimName) || !IsDataPath(mHideAnimName))
+    {
+        return PV_FAIL;
+    }
     mPreload = element->Attribute("preload") != nullptr;
     if (!mPreload)
     {

@@ -213,7 +213,10 @@ bool CollectConstants(spirv_cross::CompilerGLSL& compiler,
     for (unsigned i = 0; i < type.member_types.size(); ++i)
     {
         const std::string name = compiler.get_member_name(block.base_type_id, i);
-        const std::string glslName = "m" + std::to_string(i);
+        // Appended rather than "m" + to_string: GCC 12's optimiser warns
+        // (-Wrestrict) about that concatenation in release builds.
+        std::string glslName = "m";
+        glslName += std::to_string(i);
         compiler.set_member_name(block.base_type_id, i, glslName);
         if (!active[i])
         {

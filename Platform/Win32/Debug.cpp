@@ -8,10 +8,12 @@ namespace platform
 
 namespace
 {
+// Never freed: the log's last line is written while the singletons are
+// destroyed at exit.
 std::function<void(const std::string&)>& Sink()
 {
-    static std::function<void(const std::string&)> sink;
-    return sink;
+    static auto* sink = new std::function<void(const std::string&)>;
+    return *sink;
 }
 } // namespace
 

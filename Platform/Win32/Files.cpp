@@ -62,6 +62,8 @@ PathInfo InfoFromStat(const struct stat& status)
     }
     info.mDevice = uint64_t(status.st_dev);
     info.mNode = uint64_t(status.st_ino);
+    info.mSize = int64_t(status.st_size);
+    info.mModified = int64_t(status.st_mtim.tv_sec) * 1000000000 + int64_t(status.st_mtim.tv_nsec);
     return info;
 }
 
@@ -249,6 +251,18 @@ bool DeleteFile(const std::string& path)
 bool RenamePath(const std::string& from, const std::string& to)
 {
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FlushFolder(const std::string& path)
+{
+    const int fd = OpenRetrying(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+    {
+        return false;
+    }
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
 }
 
 bool GetCurrentFolder(std::string& path)

@@ -59,12 +59,15 @@ enum class PathKind
 };
 
 // What a path names, links followed. Device and node identify a folder, so
-// that a walk through linked folders can notice a loop.
+// that a walk through linked folders can notice a loop; with the size and
+// the modification time they tell whether a file was replaced or changed.
 struct PathInfo
 {
     PathKind mKind = PathKind::Missing;
     uint64_t mDevice = 0;
     uint64_t mNode = 0;
+    int64_t mSize = 0;
+    int64_t mModified = 0; // nanoseconds since 1970
 };
 
 PathInfo GetPathInfo(const std::string& path);
@@ -84,6 +87,9 @@ bool CreateFolder(const std::string& path);
 bool DeleteFile(const std::string& path);
 // Renames a file, replacing an existing file of the new name in one step.
 bool RenamePath(const std::string& from, const std::string& to);
+// Writes a folder's entries to disk, so that a rename into it survives a
+// power loss. An empty path is the current folder.
+bool FlushFolder(const std::string& path);
 
 bool GetCurrentFolder(std::string& path);
 bool SetCurrentFolder(const std::string& path);

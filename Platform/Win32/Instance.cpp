@@ -107,6 +107,41 @@ bool LockIsHeld(const std::string& lockPath)
     return held;
 }
 
+std::string& UserFolder()
+{
+    static std::string* folder = new std::string;
+    return *folder;
+}
+
+// Takes the lock on the file at lockPath, made when missing. A file another
+// instance removed between our open and our lock is not the claim any more:
+// the lock is taken again on the file the path names now.
+int LockClaimFile(const std::string& lockPath)
+{
+    for (int attempt = 0; attempt < kConnectAttempts; ++attempt)
+    {
+        int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+        {
+            return -1;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            close(fd);
+            return -1;
+        }
+        struct stat held;
+        struct stat named;
+        if (fstat(fd, &held) == 0 && stat(lockPath.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        {
+            return fd;
+        }
+        close(fd);
+    }
+    return -1;
+}
+
 bool SendRestoreRequest(const sockaddr_un& address)
 {
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt)
@@ -142,8 +177,28 @@ std::string InstanceSocketPath(const std::string& folder, const std::wstring& cl
     return BasePath(folder, className, caption) + ".sock";
 }
 
+std::string InstanceLockPath(const std::string& folder, const std::wstring& className,
+                             const std::wstring& caption)
+{
+    return BasePath(folder, className, caption) + ".lock";
+}
+
+void SetInstanceUserFolder(const std::string& folder)
+{
+    UserFolder() = folder;
+}
+
 std::string InstanceFolder()
 {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/')
+    {
+        return runtime;
+    }
+    if (!UserFolder().empty())
+    {
+        return UserFolder();
+    }
     std::string folder;
     if (GetUserAppDataFolder(folder) == FolderResult::Ok ||
         GetPersonalFolder(folder) == FolderResult::Ok)
@@ -165,9 +220,9 @@ std::unique_ptr<InstanceClaim> InstanceClaim::Acquire(const std::string& folder,
     {
         return nullptr;
     }
-    std::string lockPath = base + ".lock";
-    claim->mLockFile = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (claim->mLockFile < 0 || flock(claim->mLockFile, LOCK_EX | LOCK_NB) != 0)
+    claim->mLockPath = base + ".lock";
+    claim->mLockFile = LockClaimFile(claim->mLockPath);
+    if (claim->mLockFile < 0)
     {
         return nullptr;
     }
@@ -198,7 +253,13 @@ InstanceClaim::~InstanceClaim()
         close(mListener);
         unlink(mSocketPath.c_str());
     }
-    CloseQuietly(mLockFile);
+    if (mLockFile >= 0)
+    {
+        // Removed while still held, so that no other start can take a lock
+        // on this file after ours goes.
+        unlink(mLockPath.c_str());
+        close(mLockFile);
+    }
 }
 
 int InstanceClaim::TakeRestoreRequests()

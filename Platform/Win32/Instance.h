@@ -9,9 +9,10 @@ namespace platform
 
 // One running instance per window class and caption, across processes. The
 // instance that owns a window holds a lock file and listens on a UNIX domain
-// socket, both in the user's data folder and named after the class and a
-// hash of the caption; a later start finds the lock taken and asks over the
-// socket for the window to be restored and raised.
+// socket, both in the instance folder (see InstanceFolder) and named after
+// the class and a hash of the caption; a later start finds the lock taken and
+// asks over the socket for the window to be restored and raised. Releasing
+// the claim removes both files.
 class InstanceClaim
 {
 public:
@@ -31,6 +32,7 @@ private:
     int mLockFile = -1;
     int mListener = -1;
     std::string mSocketPath;
+    std::string mLockPath;
     struct PendingConnection
     {
         int mFd;
@@ -50,12 +52,20 @@ enum class InstanceSearch
 InstanceSearch AskRunningInstanceToRestore(const std::string& folder, const std::wstring& className,
                                            const std::wstring& caption);
 
-// The socket's path: folder/<class>-<16 hex digits of the caption's hash>.sock.
+// The socket's path: folder/<class>-<16 hex digits of the caption's hash>.sock,
+// and the lock file's, the same with ".lock".
 std::string InstanceSocketPath(const std::string& folder, const std::wstring& className,
                                const std::wstring& caption);
+std::string InstanceLockPath(const std::string& folder, const std::wstring& className,
+                             const std::wstring& caption);
 
-// The folder the claims live in: the per-user data folder, else the home
-// folder. Empty when neither is known.
+// The program's own per-user folder, once it is known (the folder its user
+// files live in); the claims live there.
+void SetInstanceUserFolder(const std::string& folder);
+
+// The folder the claims live in: $XDG_RUNTIME_DIR when it is set (an
+// absolute path), else the program's per-user folder, else the per-user data
+// folder, else the home folder. Empty when none is known.
 std::string InstanceFolder();
 
 } // namespace platform

@@ -33,10 +33,12 @@ struct MessageState
     std::vector<const Message*> mDispatching;
 };
 
+// Never freed: windows destroyed by singletons at exit drop their messages
+// after the statics made later than the first singleton are gone.
 MessageState& State()
 {
-    static MessageState state;
-    return state;
+    static MessageState* state = new MessageState;
+    return *state;
 }
 
 bool IsKeyMessage(MessageType type)
@@ -239,12 +241,27 @@ bool PostMessage(WindowHandle window, MessageType type, std::uintptr_t wParam, s
     {
         return false;
     }
+    auto& queue = State().mQueue;
+    if (type == MessageType::MouseMove)
+    {
+        // As the system does, a move replaces the window's newest waiting
+        // message when that is a move too: the pointer is where it is now,
+        // and a click never waits behind a long trail of moves.
+        auto newest = std::find_if(queue.rbegin(), queue.rend(), [window](const Message& queued)
+                                   { return queued.mWindow == window; });
+        if (newest != queue.rend() && newest->mType == MessageType::MouseMove)
+        {
+            newest->mWParam = wParam;
+            newest->mLParam = lParam;
+            return true;
+        }
+    }
     Message message;
     message.mWindow = window;
     message.mType = type;
     message.mWParam = wParam;
     message.mLParam = lParam;
-    State().mQueue.push_back(message);
+    queue.push_back(message);
     return true;
 }
 

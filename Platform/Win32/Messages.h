@@ -103,7 +103,9 @@ std::intptr_t DispatchMessage(const Message& message);
 // dispatches it to its window procedure. False when nothing was pending.
 bool PumpOneMessage();
 
-// Queues a message; false when the window does not exist.
+// Queues a message; false when the window does not exist. A mouse move for a
+// window whose newest waiting message is a mouse move takes that message's
+// place instead.
 bool PostMessage(WindowHandle window, MessageType type, std::uintptr_t wParam,
                  std::intptr_t lParam);
 // Calls the window's procedure at once.

@@ -36,6 +36,11 @@ void* GetModuleHandle()
     return &module;
 }
 
+unsigned GetCurrentProcessId()
+{
+    return unsigned(::getpid());
+}
+
 bool GetExecutablePath(std::string& path)
 {
     std::string buffer(4096, '\0');

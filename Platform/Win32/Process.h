@@ -21,6 +21,9 @@ inline void UninitializeCom() {}
 // An opaque non-null identity of the running program.
 void* GetModuleHandle();
 
+// The operating system's number of this process.
+unsigned GetCurrentProcessId();
+
 // Full path of the running executable. False when it cannot be read.
 bool GetExecutablePath(std::string& path);
 

@@ -14,10 +14,12 @@ struct Hook
     std::function<void()> mRun;
 };
 
+// Never freed: the sound system removes its hook when the singletons are
+// destroyed at exit, after the statics made later than the first singleton.
 std::vector<Hook>& Hooks()
 {
-    static std::vector<Hook> hooks;
-    return hooks;
+    static std::vector<Hook>* hooks = new std::vector<Hook>;
+    return *hooks;
 }
 
 PumpHookId gNextId = 1;

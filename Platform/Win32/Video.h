@@ -6,7 +6,8 @@ namespace platform
 {
 
 // Starts the video subsystem on first use; false when no display can be
-// reached. It then stays up until the process ends: starting and stopping it
+// reached, also when SDL would fall back to a driver that shows nothing
+// (offscreen, dummy) that the user did not ask for through SDL_VIDEODRIVER. It then stays up until the process ends: starting and stopping it
 // per window would reconnect to the display each time, and unloading the
 // display libraries early hides what they still hold from leak checkers.
 bool StartVideo();

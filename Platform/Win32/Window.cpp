@@ -31,10 +31,12 @@ struct WindowSystem
     SDL_Cursor* mArrow = nullptr;
 };
 
+// Never freed: windows owned by singletons are destroyed at exit, after the
+// statics made later than the first singleton.
 WindowSystem& System()
 {
-    static WindowSystem system;
-    return system;
+    static WindowSystem* system = new WindowSystem;
+    return *system;
 }
 
 // SDL windows a graphics context still draws into, with their holds. A

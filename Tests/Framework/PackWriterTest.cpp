@@ -2,11 +2,13 @@
 #include "Core/File/Archiver.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/FileStream.h"
+#include "Core/File/FileUtils.h"
 #include "Tests/Helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace
@@ -82,6 +84,56 @@ TEST_F(PackWriterTest, FailedWriteKeepsTheEarlierPack)
     std::filesystem::create_directories("data.pvpack.tmp");
     EXPECT_EQ(framework::WritePack(L"data", L"data.pvpack"), PV_FAIL);
     EXPECT_EQ(mDir.ReadFile("data.pvpack"), earlier);
+}
+
+// A mounted folder is packed, then changed and its pack made anew in one of
+// the ways a pack gets replaced; reads through the mount see the new pack.
+TEST_F(PackWriterTest, AMountedFolderRepacksFromDiskAndIsReadFromItsNewPack)
+{
+    struct Case
+    {
+        const char* what;
+        // Makes data.pvpack anew from the changed folder.
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"written again", [] { ASSERT_EQ(framework::WritePack(L"data", L"data.pvpack"), PV_OK); }},
+        {"written elsewhere and moved over it",
+         []
+         {
+             ASSERT_EQ(framework::WritePack(L"data", L"other.pvpack"), PV_OK);
+             std::filesystem::rename("other.pvpack", "data.pvpack");
+         }},
+        {"written while unmounted",
+         []
+         {
+             file::FileManager* files = file::FileManager::Instance();
+             files->RemoveMount(L"data");
+             ASSERT_EQ(framework::WritePack(L"data", L"data.pvpack"), PV_OK);
+             files->AddMount(L"data", L"data.pvpack");
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("data");
+        mDir.WriteFile("data/a.txt", "hello");
+        mDir.WriteFile("data/z.txt", "last");
+        file::FileManager* files = file::FileManager::Instance();
+        ASSERT_EQ(framework::WritePack(L"data", L"data.pvpack"), PV_OK);
+        files->AddMount(L"data", L"data.pvpack");
+        ASSERT_EQ(file::ReadTextFile(L"data/a.txt"), "hello");
+
+        mDir.WriteFile("data/a.txt", "hello, and longer");
+        mDir.WriteFile("data/b.txt", "new");
+        c.replace();
+        const file::PackIndex index = ReadBack();
+        EXPECT_EQ(index.size(), 3u);
+        EXPECT_EQ(file::ReadTextFile(L"data/a.txt"), "hello, and longer");
+        EXPECT_EQ(file::ReadTextFile(L"data/b.txt"), "new");
+        EXPECT_EQ(file::ReadTextFile(L"data/z.txt"), "last");
+        files->RemoveMount(L"data");
+    }
 }
 
 } // namespace

@@ -29,7 +29,7 @@ size_t DdsWriter::LevelSize(uint32_t width, uint32_t height) const
 {
     if (mFormat == DdsFormat::Bgra)
     {
-        return size_t(width) * height * 4;
+        return size_t(width) * height * (mBitCount / 8);
     }
     const size_t blockBytes = mFormat == DdsFormat::Dxt1 ? 8 : 16;
     return size_t((width + 3) / 4) * ((height + 3) / 4) * blockBytes;
@@ -47,7 +47,7 @@ std::vector<uint8_t> DdsWriter::Build() const
               (mLevelCount > 1 ? kMipMapCount : 0));
     Put32(bytes, kHeightOffset, mHeight);
     Put32(bytes, kWidthOffset, mWidth);
-    Put32(bytes, 20, compressed ? uint32_t(LevelSize()) : mWidth * 4);
+    Put32(bytes, 20, compressed ? uint32_t(LevelSize()) : mWidth * (mBitCount / 8));
     Put32(bytes, kLevelCountOffset, mLevelCount);
     Put32(bytes, 76, 32); // pixel format size
     if (compressed)
@@ -61,12 +61,12 @@ std::vector<uint8_t> DdsWriter::Build() const
     }
     else
     {
-        Put32(bytes, kPixelFlagsOffset, kRgb | kAlphaPixels);
-        Put32(bytes, 88, 32);          // bits per pixel
-        Put32(bytes, 92, 0x00ff0000u); // red, green, blue, alpha masks
-        Put32(bytes, 96, 0x0000ff00u);
-        Put32(bytes, 100, 0x000000ffu);
-        Put32(bytes, 104, 0xff000000u);
+        Put32(bytes, kPixelFlagsOffset, kRgb | (mAlphaPixels ? kAlphaPixels : 0));
+        Put32(bytes, 88, mBitCount);
+        for (size_t i = 0; i < 4; ++i)
+        {
+            Put32(bytes, 92 + 4 * i, mMasks[i]); // red, green, blue, alpha
+        }
     }
     Put32(bytes, 108, kCapsTexture | (mLevelCount > 1 ? kCapsComplex | kCapsMipMap : 0));
     std::copy(mPixels.begin(), mPixels.end(), bytes.begin() + long(kHeaderSize));

@@ -15,7 +15,7 @@ namespace test
 
 enum class DdsFormat
 {
-    Bgra, // 4 bytes per pixel: B, G, R, A
+    Bgra, // uncompressed: 4 bytes per pixel B, G, R, A unless the layout says otherwise
     Dxt1,
     Dxt3,
     Dxt5,
@@ -48,6 +48,12 @@ public:
     DdsFormat mFormat;
     uint32_t mLevelCount = 1;
     std::vector<uint8_t> mPixels; // written after the header unchanged
+
+    // Uncompressed layout: bits per pixel, the red, green, blue and alpha
+    // masks, and whether the alpha mask is flagged as in use.
+    uint32_t mBitCount = 32;
+    std::array<uint32_t, 4> mMasks = {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0xff000000u};
+    bool mAlphaPixels = true;
 
     // Damage.
     std::optional<std::array<char, 4>> mMagic;

@@ -54,9 +54,22 @@ PvResultEnum Finish(PvResultEnum result, std::unique_ptr<Created> created, std::
     return PV_OK;
 }
 
+// The performance counter in microseconds, without overflowing on the way.
+uint64_t CounterMicroseconds()
+{
+    const uint64_t counter = platform::QueryCounter();
+    const uint64_t frequency = platform::CounterFrequency();
+    return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
+}
+
 } // namespace
 
-RenderDX9::RenderDX9() : RenderDX9(&platform::CreateGlGraphicsSystem) {}
+// The machine's device presents at once, so its frames are paced to the
+// display: an idle screen then costs little time.
+RenderDX9::RenderDX9() : RenderDX9(&platform::CreateGlGraphicsSystem)
+{
+    SetFramePacer(std::make_unique<FramePacer>(&CounterMicroseconds, &platform::SleepMilliseconds));
+}
 
 RenderDX9::RenderDX9(GraphicsSystemFactory factory)
     : mFactory(std::move(factory)), mSleep(&platform::SleepMilliseconds)
@@ -136,6 +149,10 @@ PvResultEnum RenderDX9::BuildPresentParameters()
     if (mD3D->GetDisplayMode(&mode) != DeviceResult::Ok)
     {
         return PV_FAIL;
+    }
+    if (mPacer != nullptr)
+    {
+        mPacer->SetRefreshRate(mode.mRefreshRate);
     }
     platform::PresentParameters parameters;
     parameters.mBackBufferWidth = mBackBufferWidth;
@@ -480,6 +497,10 @@ PvResultEnum RenderDX9::DoPresent()
     const DeviceResult result = mDevice->Present();
     if (result == DeviceResult::Ok)
     {
+        if (mPacer != nullptr)
+        {
+            mPacer->Pace();
+        }
         return PV_OK;
     }
     PV_LOG(L"mDevice->Present failed\n");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Render/DX9/FramePacer.h"
 #include "Core/Render/Render.h"
 #include "Platform/D3D9/GraphicsDevice.h"
 #include "Platform/Win32/Messages.h"
@@ -77,6 +78,11 @@ public:
 
     // What CheckDevice waits with while the device is away (100 ms a tick).
     void SetSleepFunction(SleepFunction sleep) { mSleep = std::move(sleep); }
+    // Paces the frames after each present to the display's refresh rate;
+    // null presents as fast as the frames come. The machine's device is
+    // paced from construction, a device from a factory is not.
+    void SetFramePacer(std::unique_ptr<FramePacer> pacer) { mPacer = std::move(pacer); }
+    FramePacer* GetFramePacer() const { return mPacer.get(); }
 
     platform::GraphicsDevice* GetDevice() const { return mDevice.get(); }
     const platform::PresentParameters& GetPresentParameters() const { return mPresentParameters; }
@@ -105,6 +111,7 @@ private:
     platform::Viewport mViewport;
     bool mLostDevice = false;
     SleepFunction mSleep;
+    std::unique_ptr<FramePacer> mPacer;
 };
 
 } // namespace render

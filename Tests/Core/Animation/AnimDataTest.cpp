@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace
@@ -124,6 +126,48 @@ TEST(AnimDataParseTest, OpacityIsOneLessDissolveWithinZeroAndOne)
     }
 }
 
+// Finite keys at the ends of the float range make the envelopes overflow
+// into infinities and NaN between them; opacity and colour stay in [0, 1].
+TEST(AnimDataParseTest, OpacityAndColourStayWithinZeroAndOneForExtremeKeys)
+{
+    const float huge = std::numeric_limits<float>::max();
+    struct Case
+    {
+        const char* what;
+        std::vector<AnimWriter::Key> keys;
+    };
+    const Case cases[] = {
+        {"linear from the largest to the smallest", {{huge, 0.0f, 3, {}}, {-huge, 1.0f, 3, {}}}},
+        {"TCB between extremes", {{-huge, 0.0f, 0, {}}, {huge, 1.0f, 0, {}}, {-huge, 2.0f, 0, {}}}},
+        {"Hermite with extreme tangents",
+         {{0.0f, 0.0f, 1, {huge, huge}}, {1.0f, 1.0f, 1, {-huge, -huge}}}},
+        {"two keys at one time", {{huge, 1.0f, 3, {}}, {-huge, 1.0f, 3, {}}}},
+    };
+    for (const Case& c : cases)
+    {
+        AnimWriter writer;
+        AnimWriter::Object object = AnimWriter::Still("o");
+        object.mEnvelopes[AnimObject::kDissolve].mKeys = c.keys;
+        object.mHasColor = 1;
+        for (AnimWriter::Envelope& colour : object.mColors)
+        {
+            colour.mKeys = c.keys;
+        }
+        writer.mObjects.push_back(object);
+        AnimData anim;
+        ASSERT_EQ(ParseBytes(anim, writer.Build().Bytes()), PV_OK) << c.what;
+        for (float time : {-1.0f, 0.0f, 0.25f, 0.5f, 1.0f, 1.5f, 2.0f, 3.0f})
+        {
+            const animation::AnimPose pose = anim.GetObject(0)->EvaluatePose(time);
+            for (float value : {pose.mOpacity, pose.mRed, pose.mGreen, pose.mBlue, pose.mTint})
+            {
+                EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << c.what << " at " << time << ": "
+                                                             << value;
+            }
+        }
+    }
+}
+
 TEST(AnimDataParseTest, ParentOutsideTheObjectsIsDropped)
 {
     AnimWriter writer = ShowEffect();
@@ -152,6 +196,8 @@ TEST(AnimDataParseTest, FailsWhenCutAtAnyField)
     }
 }
 
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
 struct BadAnim
 {
     const char* mName;
@@ -170,6 +216,14 @@ const BadAnim kBadAnims[] = {
      [](AnimWriter& w) { w.mObjects[0].mEnvelopes[AnimObject::kPositionX].mKeyCount = 119304648; }},
     {"KeyCountOneTooMany",
      [](AnimWriter& w) { w.mObjects[1].mEnvelopes[AnimObject::kDissolve].mKeyCount = 1; }},
+    {"StartTimeNotANumber", [](AnimWriter& w) { w.mStart = std::nanf(""); }},
+    {"EndTimeInfinite", [](AnimWriter& w) { w.mEnd = kInfinity; }},
+    {"KeyValueNotANumber", [](AnimWriter& w)
+     { w.mObjects[0].mEnvelopes[AnimObject::kPositionX].mKeys[1].mValue = std::nanf(""); }},
+    {"KeyTimeInfinite", [](AnimWriter& w)
+     { w.mObjects[0].mEnvelopes[AnimObject::kDissolve].mKeys[0].mTime = -kInfinity; }},
+    {"ColourKeyParameterNotANumber", [](AnimWriter& w)
+     { w.mObjects[0].mColors[AnimObject::kTint].mKeys[0].mParams[2] = std::nanf(""); }},
 };
 
 class AnimDataBadFileTest : public testing::TestWithParam<BadAnim>

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -32,6 +34,77 @@ TEST(SharedRef, LastReleaseDeletesOnce)
     EXPECT_EQ(deletions, 1);
     a.Release();
     EXPECT_EQ(deletions, 1);
+}
+
+// Reset with an object some holder already has: the object lives until its
+// last holder lets go, and is deleted exactly once.
+TEST(SharedRef, ResetWithAnObjectAlreadyHeldSharesItsCount)
+{
+    struct Case
+    {
+        const char* what;
+        // a holds X (new); b and c are empty; other is Y (new, unheld).
+        std::function<void(base::SharedRef<Counted>&, base::SharedRef<Counted>&,
+                           base::SharedRef<Counted>&, Counted* other)>
+            act;
+        int countA;
+        int deletedByAct;
+    };
+    const Case cases[] = {
+        {"the holder's own object",
+         [](auto& a, auto&, auto&, Counted* other)
+         {
+             a.Reset(a.Get());
+             delete other;
+         },
+         1, 1},
+        {"an object a copy holds",
+         [](auto& a, auto& b, auto&, Counted* other)
+         {
+             b = a;
+             a.Reset(b.Get());
+             delete other;
+         },
+         2, 1},
+        {"an empty holder taking a held object",
+         [](auto& a, auto&, auto& c, Counted* other)
+         {
+             c.Reset(a.Get());
+             delete other;
+         },
+         2, 1},
+        {"a holder giving up its own for a held object",
+         [](auto& a, auto&, auto& c, Counted* other)
+         {
+             c.Reset(other);
+             c.Reset(a.Get());
+         },
+         2, 1},
+        {"the holder taking a held object back",
+         [](auto& a, auto& b, auto& c, Counted* other)
+         {
+             b = a;
+             c.Reset(other);
+             a.Reset(c.Get());
+             a.Reset(b.Get());
+         },
+         2, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        int deletions = 0;
+        {
+            base::SharedRef<Counted> a(new Counted(&deletions));
+            base::SharedRef<Counted> b;
+            base::SharedRef<Counted> third;
+            c.act(a, b, third, new Counted(&deletions));
+            EXPECT_EQ(a.GetCount(), c.countA);
+            EXPECT_EQ(deletions, c.deletedByAct);
+        }
+        // Every object once, whoever held it.
+        EXPECT_EQ(deletions, 2);
+    }
 }
 
 TEST(DeferredDeleteManager, FlushDeletesInOrderAndSkipsNull)

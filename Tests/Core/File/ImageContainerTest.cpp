@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -152,6 +153,26 @@ TEST_F(ImageContainerTest, LayerFolderReadsIndexWithAtlasAndDefaults)
               nullptr); // no image file
     EXPECT_TRUE(layout->HasLayerFile(L"ui/a/x"));
     EXPECT_FALSE(layout->HasLayerFile(L"ui/b/z"));
+}
+
+// A layer's name is the path of its file within the layout: one that leaves
+// the layout folder is left out, whatever file lies where it points.
+TEST_F(ImageContainerTest, LayerNamesLeavingTheLayoutAreLeftOut)
+{
+    mDir.WriteFile("ui/x.png", "outside the layout");
+    mDir.WriteFile("ui/shop/ok.png", "inside");
+    for (const char* name : {"../x", "ui/../../x", "/x", "C:/x", "..\\x"})
+    {
+        mDir.WriteFile("ui/shop/layers.xml", std::string("<Layers><Layer name=\"") + name +
+                                                 "\"/><Layer name=\"ok\"/></Layers>");
+        auto layout = OpenLayout(L"ui/shop");
+        ASSERT_NE(layout, nullptr) << name;
+        const std::wstring wide(name, name + std::strlen(name));
+        EXPECT_EQ(layout->FindLayer(wide), nullptr) << name;
+        EXPECT_FALSE(layout->HasLayerFile(wide)) << name;
+        EXPECT_EQ(layout->GetLayerCount(), 1) << name;
+        EXPECT_TRUE(layout->HasLayerFile(L"ok")) << name;
+    }
 }
 
 TEST_F(ImageContainerTest, MissingOrBrokenLayoutsAreEmptyOrNull)

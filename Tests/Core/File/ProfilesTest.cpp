@@ -7,6 +7,9 @@
 #include <tinyxml2.h>
 
 #include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -107,6 +110,93 @@ TEST_F(ProfilesTest, DamagedOrRootlessFileIsKeptAsideAndNeverOverwritten)
 
     base::SingletoneBase::DestroyAll(); // saves at exit
     EXPECT_NE(SavedFile().find("<Profiles"), std::string::npos);
+}
+
+// Two processes of the program saving at the same time (a second start
+// before the single-instance check, a crash reporter): every save succeeds,
+// every read between them finds a whole file, and no temporary file stays.
+TEST_F(ProfilesTest, TwoProcessesSavingAtOnceNeverTearTheFile)
+{
+    constexpr int kSaves = 400;
+    Store().Load();
+    for (int i = 0; i < 20; ++i)
+    {
+        Store().SetCurrentProfile(L"Player " + std::to_wstring(i));
+    }
+    ASSERT_EQ(Store().Save(), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        int failed = 0;
+        for (int i = 0; i < kSaves; ++i)
+        {
+            failed += Store().Save() != 0 ? 1 : 0;
+        }
+        _exit(failed == 0 ? 0 : 1);
+    }
+    int failed = 0;
+    int torn = 0;
+    for (int i = 0; i < kSaves; ++i)
+    {
+        failed += Store().Save() != 0 ? 1 : 0;
+        tinyxml2::XMLDocument read;
+        const std::string bytes = SavedFile();
+        if (read.Parse(bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS ||
+            read.FirstChildElement("Profiles") == nullptr)
+        {
+            ++torn;
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process failed saves";
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(torn, 0);
+    for (const auto& entry : std::filesystem::directory_iterator(mRoot))
+    {
+        EXPECT_EQ(entry.path().filename(), "profiles.xml");
+    }
+}
+
+// Files the store accepts though they hold more than the profiles: what Save
+// writes back is accepted again with the same profiles, and nothing is set
+// aside as damaged.
+TEST_F(ProfilesTest, EveryAcceptedShapeSurvivesSaveAndLoad)
+{
+    const char* const shapes[] = {
+        "<Profiles/>;</l>",
+        "<Profiles currentProfile=\"A\"><Profile name=\"A\"/></Profiles>;</Profile>",
+        "<Profiles currentProfile=\"A\"><Profile name=\"A\"/></Profiles>\n<Other/>",
+        "<Other/><Profiles currentProfile=\"B\"><Profile name=\"B\"/></Profiles>",
+        "<Profiles currentProfile=\"A\"><Profile name=\"A\"/></Profiles><Profiles/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Profiles><Profile name=\"A\"/></Profiles>",
+        "<!-- kept by hand --><Profiles><Profile name=\"A\"/></Profiles><!-- end -->",
+        "<!DOCTYPE Profiles><Profiles><Profile name=\"A\"/></Profiles>",
+        "\xEF\xBB\xBF<Profiles><Profile name=\"A\"/></Profiles>",
+        "<Profiles><Profile name=\"a&amp;b &lt;c&gt;\"/>loose &amp; text</Profiles>",
+        "<Profiles><Profile name=\"A\"><![CDATA[x]]></Profile></Profiles>",
+    };
+    for (const char* shape : shapes)
+    {
+        SCOPED_TRACE(shape);
+        std::filesystem::remove_all(mRoot);
+        std::filesystem::create_directories(mRoot);
+        WriteProfiles(shape);
+        Store().Load();
+        ASSERT_FALSE(UserFileExists("profiles.xml.bad"));
+        const Names names = Store().GetProfileNames();
+        const std::wstring current = Store().GetCurrentProfileName();
+        ASSERT_EQ(Store().Save(), 0);
+        const std::string saved = SavedFile();
+        Store().Load();
+        EXPECT_FALSE(UserFileExists("profiles.xml.bad")) << saved;
+        EXPECT_EQ(Store().GetProfileNames(), names) << saved;
+        EXPECT_EQ(Store().GetCurrentProfileName(), current) << saved;
+        // Saving again changes nothing.
+        ASSERT_EQ(Store().Save(), 0);
+        EXPECT_EQ(SavedFile(), saved);
+    }
 }
 
 } // namespace

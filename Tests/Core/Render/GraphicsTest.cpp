@@ -333,3 +333,42 @@ TEST_F(GraphicsTest, ADrawWithoutATextureOrRoomDrawsNothing)
 }
 
 } // namespace
+
+namespace
+{
+
+// A context that only clears its target between two draws of a back-buffer
+// context must not take those draws with it.
+TEST_F(GraphicsTest, AContextThatOnlyClearsATargetKeepsTheNextDrawOnTheBackBuffer)
+{
+    std::unique_ptr<render::RenderTarget> target;
+    ASSERT_EQ(mRig.mRender.CreateRenderTarget(128, 64, &target, true), PV_OK);
+    Frame(
+        [&](render::Graphics& g)
+        {
+            g.DrawImage(mImage.get());
+            {
+                render::Graphics other(target.get());
+                other.Clear(render::kClearColor, render::Color(0, 0, 0, 0), 1.0f, 0);
+            }
+            g.DrawImage(mImage.get()).Scale(2);
+        });
+    const Calls calls = mRig.mDevice.GetCalls();
+    // A frame starts on the back buffer.
+    std::string lastTarget = "SetRenderTarget(0, backbuffer)";
+    std::vector<std::string> drawnInto;
+    for (const std::string& call : calls)
+    {
+        if (call.rfind("SetRenderTarget", 0) == 0)
+        {
+            lastTarget = call;
+        }
+        else if (call.rfind("Draw", 0) == 0)
+        {
+            drawnInto.push_back(lastTarget);
+        }
+    }
+    EXPECT_EQ(drawnInto, Calls(2, "SetRenderTarget(0, backbuffer)"));
+}
+
+} // namespace

@@ -175,6 +175,99 @@ TEST_F(ImageDataTest, DdsFilesOfEachFormatCopyLevelZeroAndMarkAlphaAboveTen)
     }
 }
 
+// Two pixels, 0xAARRGGBB: 0x44112233 and 0xFF556677, written in each layout
+// as image tools store it; every one arrives as B, G, R, A.
+TEST_F(ImageDataTest, UncompressedDdsLayoutsArriveAsBgra)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t bits;
+        std::array<uint32_t, 4> masks; // red, green, blue, alpha
+        bool alphaPixels;
+        Bytes pixels;
+        std::vector<uint32_t> expected; // empty: refused
+    };
+    const std::vector<uint32_t> both = {0x44112233u, 0xFF556677u};
+    const std::vector<uint32_t> opaque = {0xFF112233u, 0xFF556677u};
+    const Case cases[] = {
+        {"32-bit B, G, R, A",
+         32,
+         {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0xff000000u},
+         true,
+         {0x33, 0x22, 0x11, 0x44, 0x77, 0x66, 0x55, 0xFF},
+         both},
+        {"32-bit R, G, B, A",
+         32,
+         {0x000000ffu, 0x0000ff00u, 0x00ff0000u, 0xff000000u},
+         true,
+         {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0xFF},
+         both},
+        {"32-bit A, R, G, B",
+         32,
+         {0x0000ff00u, 0x00ff0000u, 0xff000000u, 0x000000ffu},
+         true,
+         {0x44, 0x11, 0x22, 0x33, 0xFF, 0x55, 0x66, 0x77},
+         both},
+        {"32-bit B, G, R, unused",
+         32,
+         {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0},
+         false,
+         {0x33, 0x22, 0x11, 0x00, 0x77, 0x66, 0x55, 0x00},
+         opaque},
+        {"24-bit B, G, R",
+         24,
+         {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0},
+         false,
+         {0x33, 0x22, 0x11, 0x77, 0x66, 0x55},
+         opaque},
+        {"24-bit R, G, B",
+         24,
+         {0x000000ffu, 0x0000ff00u, 0x00ff0000u, 0},
+         false,
+         {0x11, 0x22, 0x33, 0x55, 0x66, 0x77},
+         opaque},
+        {"24-bit, one byte short", 24, {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0}, false,
+         Bytes(5, 0), {}},
+        {"16-bit 5:6:5", 16, {0xf800u, 0x07e0u, 0x001fu, 0}, false, Bytes(4, 0), {}},
+        {"8-bit luminance", 8, {0xffu, 0, 0, 0}, false, Bytes(2, 0), {}},
+        {"32-bit, 10 bits a channel",
+         32,
+         {0x3ff00000u, 0x000ffc00u, 0x000003ffu, 0xc0000000u},
+         true,
+         Bytes(8, 0),
+         {}},
+        {"32-bit, two channels on one byte",
+         32,
+         {0x00ff0000u, 0x00ff0000u, 0x000000ffu, 0xff000000u},
+         true,
+         Bytes(8, 0),
+         {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        test::DdsWriter file = Dds(2, 1, test::DdsFormat::Bgra, c.pixels);
+        file.mBitCount = c.bits;
+        file.mMasks = c.masks;
+        file.mAlphaPixels = c.alphaPixels;
+        const Decoded decoded = Decode(file.Build(), L".dds");
+        if (c.expected.empty())
+        {
+            EXPECT_FALSE(decoded.mLoaded);
+            continue;
+        }
+        ASSERT_TRUE(decoded.mLoaded);
+        ASSERT_EQ(decoded.mWidth, 2);
+        EXPECT_EQ(decoded.mFormat, render::kImageFormatArgb);
+        ASSERT_EQ(decoded.mCopy, PV_OK);
+        EXPECT_EQ(decoded.Pixel(0, 0), c.expected[0]);
+        EXPECT_EQ(decoded.Pixel(1, 0), c.expected[1]);
+        EXPECT_EQ(decoded.mMask, "11");
+        EXPECT_EQ(decoded.Row(0)[8], kUntouched);
+    }
+}
+
 TEST_F(ImageDataTest, DamagedDdsFilesAreRefused)
 {
     using test::DdsFormat;
@@ -401,6 +494,146 @@ TEST_F(ImageDataTest, DevilPicturesArriveUprightAndHitFromAlphaFifty)
             }
             EXPECT_EQ(decoded.Row(y)[8], kUntouched) << c.what;
         }
+    }
+}
+
+// 64 x 32, the top half red and the bottom half green, opaque.
+test::Picture RedOverGreen()
+{
+    test::Picture picture{64, 32, {}};
+    for (int y = 0; y < 32; ++y)
+    {
+        picture.mPixels.insert(picture.mPixels.end(), 64, y < 16 ? 0xFFFF0000u : 0xFF00FF00u);
+    }
+    return picture;
+}
+
+// Each format stores its rows its own way; every one arrives top row first.
+TEST_F(ImageDataTest, EveryFormatArrivesTopRowFirst)
+{
+    const test::Picture picture = RedOverGreen();
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        const wchar_t* extension;
+    };
+    const Case cases[] = {
+        {"PNG", test::DevilFile(picture, L".png"), L".png"},
+        {"JPEG", test::DevilFile(picture, L".jpg"), L".jpg"},
+        {"GIF", test::GifFile(picture), L".gif"},
+        {"BMP, bottom-up", test::BmpFile(picture), L".bmp"},
+        {"TGA, bottom-up", test::TgaFile(picture, false), L".tga"},
+        {"TGA, top-down", test::TgaFile(picture, true), L".tga"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.file.empty());
+        const Decoded decoded = Decode(ToBytes(c.file), c.extension);
+        ASSERT_TRUE(decoded.mLoaded);
+        ASSERT_EQ(decoded.mCopy, PV_OK);
+        ASSERT_EQ(decoded.mWidth, 64);
+        ASSERT_EQ(decoded.mHeight, 32);
+        // Lossy formats shift colours a little: the strongest channel counts.
+        auto strongest = [](uint32_t argb)
+        {
+            const int red = int(argb >> 16 & 255);
+            const int green = int(argb >> 8 & 255);
+            return red > green + 128 ? 'r' : green > red + 128 ? 'g' : '?';
+        };
+        for (int x : {0, 31, 63})
+        {
+            EXPECT_EQ(strongest(decoded.Pixel(x, 0)), 'r') << "top at " << x;
+            EXPECT_EQ(strongest(decoded.Pixel(x, 7)), 'r') << "upper half at " << x;
+            EXPECT_EQ(strongest(decoded.Pixel(x, 24)), 'g') << "lower half at " << x;
+            EXPECT_EQ(strongest(decoded.Pixel(x, 31)), 'g') << "bottom at " << x;
+        }
+    }
+}
+
+// The headers image tools write for 32-bit pictures with alpha, and the other
+// layouts that come with them.
+TEST_F(ImageDataTest, BmpFilesWithNewerHeadersKeepTheirAlpha)
+{
+    // Opaque red, green at alpha 49, blue at alpha 50, transparent white.
+    const test::Picture quad = Quad();
+    const std::vector<uint32_t> withAlpha = quad.mPixels;
+    const std::vector<uint32_t> opaque = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    auto layout = [](uint32_t header, int bits, uint32_t compression, bool topDown,
+                     std::array<uint32_t, 4> masks)
+    {
+        test::BmpLayout made;
+        made.mHeaderSize = header;
+        made.mBits = bits;
+        made.mCompression = compression;
+        made.mTopDown = topDown;
+        std::copy(masks.begin(), masks.end(), made.mMasks);
+        return made;
+    };
+    const std::array<uint32_t, 4> argb = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+    const std::array<uint32_t, 4> abgr = {0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0xFF000000u};
+    const std::array<uint32_t, 4> xrgb = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0};
+    struct Case
+    {
+        const char* what;
+        test::BmpLayout layout;
+        std::vector<uint32_t> expected; // empty: refused
+        std::string mask;
+    };
+    const Case cases[] = {
+        {"version 5, bit fields", layout(124, 32, 3, false, argb), withAlpha, "1010"},
+        {"version 4, bit fields, top-down", layout(108, 32, 3, true, argb), withAlpha, "1010"},
+        {"version 5, bit fields in R, G, B, A order", layout(124, 32, 3, false, abgr), withAlpha,
+         "1010"},
+        {"version 5, uncompressed with an alpha mask", layout(124, 32, 0, false, argb), withAlpha,
+         "1010"},
+        {"version 5, uncompressed without alpha", layout(124, 32, 0, false, xrgb), opaque, "1111"},
+        {"version 5, 24-bit", layout(124, 24, 0, false, xrgb), opaque, "1111"},
+        {"version 5, 16-bit 5:6:5",
+         layout(124, 16, 3, false, {0xF800u, 0x07E0u, 0x001Fu, 0}),
+         opaque,
+         "1111"},
+        {"version 5, 8-bit palette", layout(124, 8, 0, false, xrgb), {}, ""},
+        {"version 5, run-length coded", layout(124, 32, 1, false, argb), {}, ""},
+        {"version 5, a mask with a gap",
+         layout(124, 32, 3, false, {0x00FF00F0u, 0x0000FF00u, 0x000000FFu, 0}),
+         {},
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const Decoded decoded = Decode(ToBytes(test::BmpFile(quad, c.layout)), L".bmp");
+        if (c.expected.empty())
+        {
+            EXPECT_FALSE(decoded.mLoaded);
+            continue;
+        }
+        ASSERT_TRUE(decoded.mLoaded);
+        ASSERT_EQ(decoded.mCopy, PV_OK);
+        EXPECT_EQ(decoded.mFormat, render::kImageFormatArgb);
+        for (int y = 0; y < 2; ++y)
+        {
+            for (int x = 0; x < 2; ++x)
+            {
+                EXPECT_EQ(decoded.Pixel(x, y), c.expected[size_t(y * 2 + x)])
+                    << "at " << x << "," << y;
+            }
+            EXPECT_EQ(decoded.Row(y)[8], kUntouched);
+        }
+        EXPECT_EQ(decoded.mMask, c.mask);
+    }
+
+    // Pixels that would run past the end of the file.
+    std::string cut = test::BmpFile(quad, layout(124, 32, 3, false, argb));
+    cut.pop_back();
+    EXPECT_FALSE(Decode(ToBytes(cut), L".bmp").mLoaded);
+    // Every header cut short, and a header of a size no reader knows.
+    const std::string whole = test::BmpFile(quad, layout(108, 32, 3, false, argb));
+    for (size_t size : {size_t(18), size_t(30), size_t(60), size_t(121)})
+    {
+        EXPECT_FALSE(Decode(ToBytes(whole.substr(0, size)), L".bmp").mLoaded) << size;
     }
 }
 

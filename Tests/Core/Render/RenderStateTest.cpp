@@ -423,3 +423,106 @@ TEST(RenderState, ResetStateCacheRestoresTheDefaults)
         EXPECT_TRUE(state->mDepthWriteOn);
     }
 }
+
+// Each frame draws the same steps; the device must clip the last draw of the
+// frame as that draw asks, in every frame, whatever the steps before did to
+// the device's rectangle.
+TEST(RenderState, TheDeviceClipsEveryFrameAsTheLastDrawAsks)
+{
+    struct Step
+    {
+        bool onTarget;
+        bool clipped;
+        float rect[4];
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+        platform::ScissorRect expected; // left, top, right, bottom of the last step
+    };
+    const Step plainBack{false, false, {}};
+    const Step plainTarget{true, false, {}};
+    const Step clipBack{false, true, {1, 2, 3, 4}};
+    const Step clipTarget{true, true, {1, 2, 3, 4}};
+    const Case cases[] = {
+        {"a clip after an unclipped draw on a new target",
+         {plainBack, plainTarget, clipTarget},
+         {1, 2, 4, 6}},
+        {"a clip on the back buffer after a clipped target",
+         {clipTarget, plainBack, clipBack},
+         {1, 2, 4, 6}},
+        {"the same clip on one target", {clipBack, plainBack, clipBack}, {1, 2, 4, 6}},
+        {"a clip of negative width", {{false, true, {10, 12, -5, 4}}}, {10, 12, 10, 16}},
+        {"a clip of negative height", {{true, true, {10, 12, 5, -4}}}, {10, 12, 15, 12}},
+    };
+    for (const Case& c : cases)
+    {
+        test::RenderRig r;
+        std::unique_ptr<render::Texture> target;
+        ASSERT_EQ(r.mRender.CreateTexture(&target), PV_OK);
+        ASSERT_EQ(target->CreateRenderTarget(32, 32), PV_OK);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << ", frame " << frame);
+            EXPECT_EQ(r.Frame(
+                          [&]
+                          {
+                              for (const Step& step : c.steps)
+                              {
+                                  r.mState.mTarget = step.onTarget
+                                                         ? render::TargetRecord{target.get()}
+                                                         : r.mRender.GetBackBufferTarget();
+                                  r.mState.mScissorOn = step.clipped;
+                                  std::memcpy(r.mState.mScissorRect, step.rect,
+                                              sizeof(step.rect));
+                                  EXPECT_EQ(r.Sprite(0), PV_OK);
+                              }
+                          }),
+                      PV_OK);
+            EXPECT_EQ(r.mDevice.GetRenderState(platform::DeviceRenderState::ScissorTestEnable),
+                      1u);
+            const platform::ScissorRect& device = r.mDevice.GetScissorRect();
+            EXPECT_EQ(device.mLeft, c.expected.mLeft);
+            EXPECT_EQ(device.mTop, c.expected.mTop);
+            EXPECT_EQ(device.mRight, c.expected.mRight);
+            EXPECT_EQ(device.mBottom, c.expected.mBottom);
+        }
+    }
+}
+
+// A playback that stops at a failing device call leaves the device with part
+// of the frame's state; the next frame sends all of it again.
+TEST(RenderState, AFailedPlaybackSendsTheWholeStateAgainNextFrame)
+{
+    const Calls wanted = {"SetVertexShader(vs2)", "SetStreamSource(0, vb1, 0, 32)",
+                          "SetIndices(ib1)", "SetRenderState(ScissorTestEnable, 1)",
+                          "SetScissorRect(1, 2, 4, 6)", "SetTexture(0, tex1)"};
+    for (const char* failing : {"SetStreamSource", "SetScissorRect", "DrawIndexedPrimitive",
+                                "Present"})
+    {
+        SCOPED_TRACE(failing);
+        test::RenderRig r;
+        r.mState.mScissorOn = true;
+        const float rect[4] = {1, 2, 3, 4};
+        std::memcpy(r.mState.mScissorRect, rect, sizeof(rect));
+        if (std::string(failing) == "Present")
+        {
+            r.mDevice.QueuePresentResult(platform::DeviceResult::Failed);
+        }
+        else
+        {
+            r.mDevice.FailCall(failing, platform::DeviceResult::InvalidCall);
+        }
+        EXPECT_NE(r.Frame([&] { EXPECT_EQ(r.Sprite(0), PV_OK); }), PV_OK);
+        r.mDevice.ClearCalls();
+        EXPECT_EQ(r.Frame([&] { EXPECT_EQ(r.Sprite(0), PV_OK); }), PV_OK);
+        const Calls& calls = r.mDevice.GetCalls();
+        for (const std::string& call : wanted)
+        {
+            EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+        }
+        EXPECT_EQ(r.mDevice.CountCalls("SetShaderConstant"), 1);
+        EXPECT_EQ(r.Draws().size(), 1u);
+    }
+}

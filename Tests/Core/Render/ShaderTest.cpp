@@ -113,6 +113,46 @@ TEST(Shader, LoadsItsProgramsFromTheFolder)
     base::SingletoneBase::DestroyAll();
 }
 
+TEST(Shader, TheRenderLoadsOneSharedShaderPerFolder)
+{
+    struct Case
+    {
+        const char* what;
+        std::map<std::wstring, std::string> files;
+        PvResultEnum expected;
+    };
+    const Case cases[] = {
+        {"both files", {{L"fx/Mob/VS.hlsl", kVertex}, {L"fx/Mob/PS.hlsl", kPixel}}, PV_OK},
+        {"no PS.hlsl", {{L"fx/Mob/VS.hlsl", kVertex}}, PV_FAIL},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        test::RenderRig r;
+        Files files(c.files);
+        {
+            resource::ResourceHandle<TintShader> first;
+            resource::ResourceHandle<TintShader> second;
+            EXPECT_EQ(r.mRender.LoadShader(L"fx/Mob/", &first), c.expected);
+            EXPECT_EQ(r.mRender.LoadShader(L"fx/Mob/", &second), c.expected);
+            EXPECT_EQ(bool(first), c.expected == PV_OK);
+            EXPECT_EQ(first.Get(), second.Get());
+            if (first)
+            {
+                EXPECT_TRUE(first->IsLoaded());
+                EXPECT_EQ(first->GetRender(), &r.mRender);
+                EXPECT_EQ(first.GetCount(), 2);
+                // The subclass's own variable comes first.
+                ASSERT_FALSE(first->GetImpl()->GetVariables().empty());
+                EXPECT_EQ(first->GetImpl()->GetVariables()[0].get(), first->mTint);
+            }
+            EXPECT_EQ(r.mRender.GetShaderImpls().size(), c.expected == PV_OK ? 4u : 3u);
+        }
+        EXPECT_EQ(r.mRender.GetShaderImpls().size(), 3u);
+    }
+    base::SingletoneBase::DestroyAll();
+}
+
 TEST(Shader, ReadsItsProgramsThroughTheFileManager)
 {
     test::TempDir dir;

@@ -179,6 +179,39 @@ TEST_F(SoundSystemTest, PlayingTrackIsLeftUndisturbedAndSingleTrackEndsSilent)
     EXPECT_TRUE(audio::IsActive(stream));
 }
 
+// A track that played once to its end, then a playlist that starts with it:
+// the playlist goes on from there as any other.
+TEST_F(SoundSystemTest, APlaylistSetAfterItsTrackEndedKeepsPlaying)
+{
+    struct Case
+    {
+        std::vector<std::string> playlist;
+        std::vector<std::string> following; // the tracks after each end
+    };
+    const Case cases[] = {
+        {{"music/a.ogg"}, {"music/a.ogg", "music/a.ogg", "music/a.ogg"}},
+        {{"music/a.ogg", "music/b.ogg"}, {"music/b.ogg", "music/a.ogg", "music/b.ogg"}},
+    };
+    for (const Case& c : cases)
+    {
+        mSystem->PlayMusic("");
+        mSystem->PlayMusic("music/a.ogg");
+        EndMusic();
+        ASSERT_FALSE(audio::IsActive(mSystem->GetMusicStream()));
+        mSystem->SetPlaylist(c.playlist);
+        EXPECT_EQ(mSystem->GetCurrentTrack(), "music/a.ogg");
+        EXPECT_TRUE(audio::IsActive(mSystem->GetMusicStream()));
+        std::vector<std::string> following;
+        for (size_t i = 0; i < c.following.size(); ++i)
+        {
+            EndMusic();
+            following.push_back(mSystem->GetCurrentTrack());
+            EXPECT_TRUE(audio::IsActive(mSystem->GetMusicStream())) << i;
+        }
+        EXPECT_EQ(following, c.following);
+    }
+}
+
 TEST_F(SoundSystemTest, EmptyNameStopsAtOnceAndMissingTrackCanRecover)
 {
     mSystem->PlayMusic("music/a.ogg");

@@ -247,6 +247,12 @@ TEST_F(DialogAnimEffectsTest, MalformedEntriesFail)
         "<Anim name='a' show_anim_data='dlg/show.anim' hide_anim_data='dlg/hide.anim'/>"
         "<Anim name='a' show_anim_data='dlg/show.anim' hide_anim_data='dlg/hide.anim'/>",
         "<Anim name='a' show_anim_data='dlg/lost.anim' hide_anim_data='dlg/hide.anim' preload=''/>",
+        // Names outside the data folder, with or without preloading.
+        "<Anim name='a' show_anim_data='/tmp/show.anim' hide_anim_data='dlg/hide.anim'/>",
+        "<Anim name='a' show_anim_data='dlg/show.anim' hide_anim_data='../hide.anim'/>",
+        "<Anim name='a' show_anim_data='dlg/../../show.anim' hide_anim_data='dlg/hide.anim'/>",
+        "<Anim name='a' show_anim_data='dlg/show.anim' hide_anim_data='..\\..\\hide.anim'/>",
+        "<Anim name='a' show_anim_data='C:/show.anim' hide_anim_data='dlg/hide.anim' preload=''/>",
     };
     for (const char* data : cases)
     {

@@ -1,6 +1,7 @@
 #include "Core/Base/Log.h"
 #include "Core/Layer/RectHitLayer.h"
 #include "Core/File/FileManager.h"
+#include "Core/File/Profiles.h"
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/RenderTarget.h"
 #include "Core/Widget/BaseBoard.h"
@@ -59,8 +60,15 @@ public:
         mKeys.push_back(key);
         return PV_OK;
     }
+    PvResultEnum OnBeforeDraw(render::Graphics*, layer::Layer*) override
+    {
+        ++mDraws;
+        return mFailingDraws > 0 && mFailingDraws-- > 0 ? PV_FAIL : PV_OK;
+    }
 
     int mInits = 0;
+    int mDraws = 0;
+    int mFailingDraws = 0;
     std::vector<int> mKeys;
     int* mDeletions;
 };
@@ -95,7 +103,20 @@ public:
     PvResultEnum LoadSettings() override
     {
         mStartWindowed = sStartWindowed;
+        if (sLoadProfiles)
+        {
+            file::Profiles::Instance()->Load();
+        }
         return PV_OK;
+    }
+    PvResultEnum DrawLetterbox(render::Graphics* graphics) override
+    {
+        ++mLetterboxes;
+        if (mFailingLetterboxes > 0 && mFailingLetterboxes-- > 0)
+        {
+            return PV_FAIL;
+        }
+        return GameApplication::DrawLetterbox(graphics);
     }
 
     platform::FakeGraphicsSystem* GetSystem() const { return mSystem; }
@@ -103,9 +124,12 @@ public:
 
     int mStarts = 0;
     int mUpdates = 0;
+    int mLetterboxes = 0;
+    int mFailingLetterboxes = 0;
     PvResultEnum mStartResult = PV_OK;
     Board* mBoard = nullptr;
     static inline bool sStartWindowed = true;
+    static inline bool sLoadProfiles = false;
 
 protected:
     std::unique_ptr<render::Render> CreateRender() override
@@ -153,6 +177,7 @@ protected:
         platform::SetSimulatedDisplays({Display(1920, 1080)});
         setenv("XDG_DATA_HOME", mUserData.Path().c_str(), 1);
         TestGame::sStartWindowed = true;
+        TestGame::sLoadProfiles = false;
         // Start-up makes the data root the current folder.
         mPreviousFolder = std::filesystem::current_path();
     }
@@ -246,6 +271,7 @@ TEST_F(GameApplicationTest, MalformedCommandLineFailsBeforeAnythingIsMade)
     {
         TestGame* game = Make(arguments);
         EXPECT_NE(game->Init(), PV_OK) << arguments[0] << " with " << arguments.size() - 1;
+        EXPECT_NE(game->GetExitCode(), 0);
         EXPECT_EQ(game->GetWindow(), nullptr);
         EXPECT_EQ(game->GetRender(), nullptr);
         EXPECT_EQ(game->mStarts, 0);
@@ -298,6 +324,69 @@ TEST_F(GameApplicationTest, FullscreenDrawsThroughATargetAndTheCentreStaysPut)
     EXPECT_GE(game->mUpdates, 1);
     const std::vector<std::string>& calls = game->GetSystem()->GetLastDevice()->GetCalls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Present()"), calls.end());
+}
+
+TEST_F(GameApplicationTest, AFailedDrawEndsItsFrameAndTheNextFramesPresent)
+{
+    struct Case
+    {
+        const char* what;
+        bool windowed;
+        int screenWidth;
+        bool letterbox; // the letterbox fails, else the screen's drawing
+    };
+    const Case cases[] = {
+        {"the screen in a window", true, 1920, false},
+        {"the screen through the off-screen target", false, 1920, false},
+        {"the letterbox", false, 2560, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        platform::SetSimulatedDisplays({Display(c.screenWidth, 1080)});
+        TestGame::sStartWindowed = c.windowed;
+        TestGame* game = Started();
+        Tick(game, 2); // the board joins the frame stack
+        ASSERT_EQ(game->GetLayout().mBars, c.letterbox);
+        (c.letterbox ? game->mFailingLetterboxes : game->mBoard->mFailingDraws) = 1;
+        int& draws = c.letterbox ? game->mLetterboxes : game->mBoard->mDraws;
+        const int drawsBefore = draws;
+        platform::FakeGraphicsDevice* device = game->GetSystem()->GetLastDevice();
+        device->ClearCalls();
+        EXPECT_NE(game->Frame(0.016f), PV_OK);
+        EXPECT_EQ(device->CountCalls("Present"), 0);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            EXPECT_EQ(game->Frame(0.016f), PV_OK);
+        }
+        EXPECT_EQ(device->CountCalls("Present"), 2);
+        EXPECT_EQ(device->CountCalls("BeginScene"), 2);
+        EXPECT_EQ(draws, drawsBefore + 3);
+        base::SingletoneBase::DestroyAll();
+        mLog.clear();
+    }
+}
+
+TEST_F(GameApplicationTest, ASecondInstanceNeverSavesTheProfiles)
+{
+    // The window of the instance already running: the game's class and
+    // caption.
+    platform::RegisterWindowClass(
+        platform::WindowClass{L"ApplicationWindow", &platform::DefaultWindowProcedure, 0});
+    const platform::WindowHandle first = platform::CreateWindow(
+        L"ApplicationWindow", L"Game application test", platform::WindowStyle::Popup, 0, 0, 64, 64);
+    ASSERT_NE(first, 0u);
+    const std::string running = "<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\"/></Profiles>";
+    mUserData.WriteFile("Tests/Game/profiles.xml", running);
+
+    TestGame::sLoadProfiles = true;
+    TestGame* game = Started();
+    EXPECT_TRUE(game->IsSecondInstance());
+    EXPECT_EQ(game->mStarts, 0);
+    file::Profiles::Instance()->SetCurrentProfile(L"Second");
+    base::SingletoneBase::DestroyAll(); // the exit of the second start
+    platform::DestroyWindow(first);
+    EXPECT_EQ(mUserData.ReadFile("Tests/Game/profiles.xml"), running);
 }
 
 TEST_F(GameApplicationTest, RotateTurnsAboutTheClientArea)
@@ -446,6 +535,7 @@ TEST_F(GameApplicationTest, FailureAfterTheWindowRunsClosesIt)
         EXPECT_TRUE(game->GetWindow()->IsTerminated()) << c.name;
         EXPECT_TRUE(game->GetChildren().empty()) << c.name;
         EXPECT_TRUE(Logged(L"The game cannot start")) << c.name;
+        EXPECT_NE(game->GetExitCode(), 0) << c.name;
         base::SingletoneBase::DestroyAll();
         mLog.clear();
     }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace
 {
@@ -53,6 +55,76 @@ TEST(Instance, SocketLeftByAnEndedInstanceIsReplaced)
     EXPECT_EQ(platform::AskRunningInstanceToRestore(folder.Folder(), L"W", L"Caption"),
               InstanceSearch::Running);
     EXPECT_EQ(claim->TakeRestoreRequests(), 1);
+}
+
+TEST(Instance, ReleasingTheClaimRemovesItsFiles)
+{
+    test::TempDir folder;
+    const std::string lock = platform::InstanceLockPath(folder.Folder(), L"W", L"Caption");
+    const std::string socket = platform::InstanceSocketPath(folder.Folder(), L"W", L"Caption");
+    for (int run = 0; run < 2; ++run)
+    {
+        auto claim = platform::InstanceClaim::Acquire(folder.Folder(), L"W", L"Caption");
+        ASSERT_NE(claim, nullptr) << run;
+        EXPECT_TRUE(std::filesystem::exists(lock)) << run;
+        EXPECT_EQ(platform::InstanceClaim::Acquire(folder.Folder(), L"W", L"Caption"), nullptr);
+        claim.reset();
+        EXPECT_FALSE(std::filesystem::exists(lock)) << run;
+        EXPECT_FALSE(std::filesystem::exists(socket)) << run;
+    }
+}
+
+TEST(Instance, ClaimsLiveInTheRuntimeFolderElseTheProgramsOwnFolder)
+{
+    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtime = savedRuntime != nullptr ? savedRuntime : "";
+    struct Case
+    {
+        const char* what;
+        const char* runtimeFolder; // null: unset
+        const char* userFolder;
+        std::string expected; // empty: the per-user data folder or home
+    };
+    const Case cases[] = {
+        {"the runtime folder", "/run/user/1000", "/home/u/.local/share/Dunmarrow/Zenth/",
+         "/run/user/1000"},
+        {"no runtime folder", nullptr, "/home/u/.local/share/Dunmarrow/Zenth/",
+         "/home/u/.local/share/Dunmarrow/Zenth/"},
+        {"a relative runtime folder", "run", "/home/u/.local/share/Dunmarrow/Zenth/",
+         "/home/u/.local/share/Dunmarrow/Zenth/"},
+        {"nothing known of the program yet", nullptr, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.runtimeFolder != nullptr)
+        {
+            setenv("XDG_RUNTIME_DIR", c.runtimeFolder, 1);
+        }
+        else
+        {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        platform::SetInstanceUserFolder(c.userFolder);
+        const std::string folder = platform::InstanceFolder();
+        if (c.expected.empty())
+        {
+            EXPECT_FALSE(folder.empty()) << c.what;
+            EXPECT_EQ(folder.find("Dunmarrow"), std::string::npos) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ(folder, c.expected) << c.what;
+        }
+    }
+    platform::SetInstanceUserFolder("");
+    if (savedRuntime != nullptr)
+    {
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    else
+    {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
 }
 
 TEST(Instance, NamesAreSafeAndUnusableFoldersAreReported)

@@ -20,6 +20,7 @@ struct Seen
     MessageType mType;
     std::uintptr_t mWParam;
     wchar_t mCharacter;
+    std::intptr_t mLParam;
 };
 std::vector<Seen> gSeen;
 std::intptr_t gQueryOpenAnswer = 1;
@@ -36,7 +37,7 @@ std::intptr_t RecordingProcedure(platform::WindowHandle window, MessageType type
     }
     if (type != MessageType::Timer)
     {
-        gSeen.push_back(Seen{type, wParam, character});
+        gSeen.push_back(Seen{type, wParam, character, lParam});
     }
     if (type == MessageType::QueryOpen)
     {
@@ -270,6 +271,73 @@ TEST_F(SimulatedMessages, RestoreAsksTheWindowFirst)
     EXPECT_EQ(gSeen[0].mType, MessageType::QueryOpen);
     EXPECT_EQ(gSeen[1].mType, MessageType::Size);
     EXPECT_EQ(gSeen[1].mWParam, platform::kSizeRestored);
+}
+
+TEST_F(SimulatedMessages, AMoveReplacesTheWindowsNewestWaitingMove)
+{
+    struct Post
+    {
+        MessageType type;
+        int x;
+        int y;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Post> posts;
+        std::vector<Post> seen;
+    };
+    std::vector<Post> trail;
+    for (int i = 0; i < 400; ++i)
+    {
+        trail.push_back({MessageType::MouseMove, i, i / 2});
+    }
+    trail.push_back({MessageType::LeftButtonDown, 399, 199});
+    const Case cases[] = {
+        {"moves in a row",
+         {{MessageType::MouseMove, 1, 1}, {MessageType::MouseMove, 2, 2},
+          {MessageType::MouseMove, 3, 4}},
+         {{MessageType::MouseMove, 3, 4}}},
+        {"a click between moves",
+         {{MessageType::MouseMove, 1, 1}, {MessageType::LeftButtonDown, 1, 1},
+          {MessageType::MouseMove, 2, 2}, {MessageType::MouseMove, 5, 6}},
+         {{MessageType::MouseMove, 1, 1}, {MessageType::LeftButtonDown, 1, 1},
+          {MessageType::MouseMove, 5, 6}}},
+        {"a trail of moves, then a click",
+         trail,
+         {{MessageType::MouseMove, 399, 199}, {MessageType::LeftButtonDown, 399, 199}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        gSeen.clear();
+        for (const Post& post : c.posts)
+        {
+            ASSERT_TRUE(platform::PostMessage(mWindow, post.type, 0,
+                                              platform::MakeParam(post.x, post.y)));
+        }
+        DispatchAll();
+        ASSERT_EQ(gSeen.size(), c.seen.size());
+        for (size_t i = 0; i < gSeen.size(); ++i)
+        {
+            EXPECT_EQ(gSeen[i].mType, c.seen[i].type) << i;
+            EXPECT_EQ(platform::LowWord(gSeen[i].mLParam), c.seen[i].x) << i;
+            EXPECT_EQ(platform::HighWord(gSeen[i].mLParam), c.seen[i].y) << i;
+        }
+    }
+
+    // Another window's message in between keeps them apart only for that
+    // window: this window's newest message is still the move.
+    platform::WindowHandle other = platform::CreateWindow(
+        L"MessagesTest", L"Other", platform::WindowStyle::Popup, 0, 0, 10, 10);
+    gSeen.clear();
+    platform::PostMessage(mWindow, MessageType::MouseMove, 0, platform::MakeParam(1, 1));
+    platform::PostMessage(other, MessageType::MouseMove, 0, platform::MakeParam(7, 7));
+    platform::PostMessage(mWindow, MessageType::MouseMove, 0, platform::MakeParam(2, 2));
+    DispatchAll();
+    ASSERT_EQ(gSeen.size(), 1u);
+    EXPECT_EQ(platform::LowWord(gSeen[0].mLParam), 2);
+    platform::DestroyWindow(other);
 }
 
 TEST(MessageParams, HalvesAreSigned)

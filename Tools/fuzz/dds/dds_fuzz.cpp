@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the DDS reader and checks what it accepts: a
 // refused file leaves no size; an accepted one has a size within the limits,
-// holds its whole level 0, copies it unchanged at any pitch without writing
-// past its rows, and marks exactly the pixels whose alpha is above 10.
+// holds its whole level 0, copies it (unchanged when the file holds blocks or
+// B, G, R, A pixels) at any pitch without writing past its rows, and marks
+// exactly the pixels whose alpha is above 10.
 
 #include "Core/Base/MemoryStream.h"
 #include "Core/Render/DxtDecode.h"
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(image.GetLevelCount() == 1, "more than one level to fill");
     const int rowBytes = image.GetRowBytes();
     const int rows = image.GetRowCount();
-    Check(int64_t(rowBytes) * rows <= int64_t(size) - render::ImageDataDDS::kHeaderSize,
+    Check(image.GetFileLevelSize() <= int64_t(size) - render::ImageDataDDS::kHeaderSize,
           "level 0 larger than the data");
 
     const int pitch = rowBytes + kPadding;
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int row = 0; row < rows; ++row)
     {
         const uint8_t* out = bits.data() + size_t(row) * size_t(pitch);
-        Check(std::memcmp(out, level + size_t(row) * size_t(rowBytes), size_t(rowBytes)) == 0,
+        Check(!image.CopiesUnchanged() ||
+                  std::memcmp(out, level + size_t(row) * size_t(rowBytes), size_t(rowBytes)) == 0,
               "row not copied unchanged");
         for (int i = rowBytes; i < pitch; ++i)
         {

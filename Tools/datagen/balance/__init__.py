@@ -1,0 +1,1 @@
+"""Balance simulation of the campaign: see __main__.py."""
