@@ -6,7 +6,7 @@
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Content/OstrelResources.h"
 #include "Tests/Helpers/LogText.h"
-#include "Tests/Helpers/Render/DeviceRender.h"
+#include "Core/Render/Headless/DeviceRender.h"
 #include "Tests/Helpers/Render/ImageFiles.h"
 #include "Tests/Src/ostrel/Fakes/GameDataFixture.h"
 #include "Tests/Src/ostrel/Fakes/LayoutWriter.h"
@@ -176,11 +176,11 @@ TEST_F(SpriteDescriptionTest, NamesOutsideTheDataFolderAreRefused)
 }
 
 // Counts the textures still registered when it goes.
-class TrackingRender : public test::DeviceRender
+class TrackingRender : public render::DeviceRender
 {
 public:
     TrackingRender(platform::GraphicsDevice* device, size_t* left)
-        : test::DeviceRender(device), mLeft(left)
+        : render::DeviceRender(device), mLeft(left)
     {
     }
     ~TrackingRender() override { *mLeft = GetTextures().size(); }
