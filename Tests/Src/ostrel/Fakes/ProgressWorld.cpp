@@ -13,10 +13,10 @@ ProgressWorld::ProgressWorld() = default;
 
 ProgressWorld::~ProgressWorld()
 {
-    stop();
+    Stop();
 }
 
-void ProgressWorld::stop()
+void ProgressWorld::Stop()
 {
     mProgress.reset();
     mUpgrades.reset();
@@ -24,12 +24,12 @@ void ProgressWorld::stop()
     base::SingletoneBase::DestroyAll();
 }
 
-PlayerProgress& ProgressWorld::start(bool loadProfiles)
+PlayerProgress& ProgressWorld::Start(bool loadProfiles)
 {
     LogText::Capture(&mLog);
-    // The singletons were destroyed with the last run; the folders come back.
-    mData.apply();
-    mUser.apply();
+    // The user-data container went with the singletons of the last run; the
+    // data root stays the current folder.
+    mUser.Apply();
     mTables = std::make_unique<GameTables>();
     mTables->load();
     mUpgrades = std::make_unique<UpgradeList>(L"ostrel/upgrades.xml");
@@ -41,10 +41,10 @@ PlayerProgress& ProgressWorld::start(bool loadProfiles)
     return *mProgress;
 }
 
-PlayerProgress& ProgressWorld::restart()
+PlayerProgress& ProgressWorld::Restart()
 {
-    stop();
-    return start();
+    Stop();
+    return Start();
 }
 
 } // namespace test

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "Tests/Helpers/LogText.h"
-#include "Tests/Src/ostrel/Fakes/FakeAppPort.h"
-#include "Tests/Src/ostrel/Fakes/FakeGameContext.h"
-#include "Tests/Src/ostrel/Fakes/FakeTutorialSink.h"
-#include "Tests/Src/ostrel/Fakes/GameFolders.h"
+#include "Tests/Src/ostrel/Fakes/RecordingAppPort.h"
+#include "Tests/Src/ostrel/Fakes/RecordingGameContext.h"
+#include "Tests/Src/ostrel/Fakes/RecordingTutorialSink.h"
+#include "Tests/Src/ostrel/Fakes/DataRoot.h"
+#include "Tests/Src/ostrel/Fakes/UserDataRoot.h"
 
 #include <memory>
 #include <string>
@@ -30,29 +31,29 @@ public:
 
     // Episode rows "episode;levels;hardcore levels;stars required;" of the
     // setup sheet.
-    void writeSetup(const std::string& rows) const { mData.write("ostrel/setup_sheet.csv", rows); }
-    void writeUpgrades(const std::string& xml) const { mData.write("ostrel/upgrades.xml", xml); }
+    void WriteSetup(const std::string& rows) const { mData.Write("ostrel/setup_sheet.csv", rows); }
+    void WriteUpgrades(const std::string& xml) const { mData.Write("ostrel/upgrades.xml", xml); }
 
     // Reads the tables and the upgrades, loads profiles.xml (unless told not
     // to) and builds the store on the engine's current profile.
-    PlayerProgress& start(bool loadProfiles = true);
+    PlayerProgress& Start(bool loadProfiles = true);
     // Drops the store and the engine's singletons (profiles.xml is saved at
     // exit as in the game), then starts again on what was saved.
-    PlayerProgress& restart();
+    PlayerProgress& Restart();
 
-    PlayerProgress& progress() { return *mProgress; }
-    GameTables& tables() { return *mTables; }
-    const UpgradeList& upgrades() { return *mUpgrades; }
+    PlayerProgress& Progress() { return *mProgress; }
+    GameTables& Tables() { return *mTables; }
+    const UpgradeList& Upgrades() { return *mUpgrades; }
 
     std::wstring mLog; // first, so that it outlives the log
     DataRoot mData;
     UserDataRoot mUser;
-    FakeGameContext mContext;
-    FakeTutorialSink mTutorial;
-    FakeAppPort mApp;
+    RecordingGameContext mContext;
+    RecordingTutorialSink mTutorial;
+    RecordingAppPort mApp;
 
 private:
-    void stop();
+    void Stop();
 
     std::unique_ptr<GameTables> mTables;
     std::unique_ptr<UpgradeList> mUpgrades;

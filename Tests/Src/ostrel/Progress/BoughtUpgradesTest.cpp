@@ -27,33 +27,33 @@ class BoughtUpgradesTest : public testing::Test
 protected:
     PlayerProgress& start(const std::string& elements = "")
     {
-        mWorld.writeUpgrades(kUpgrades);
-        mWorld.mData.write("ostrel/towers_sheet.csv", "id;strength\n10000;10\n");
+        mWorld.WriteUpgrades(kUpgrades);
+        mWorld.mData.Write("ostrel/towers_sheet.csv", "id;strength\n10000;10\n");
         if (!elements.empty())
         {
-            mWorld.mUser.writeProfiles(
+            mWorld.mUser.WriteProfiles(
                 "<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\">" + elements +
                 "</Profile></Profiles>");
         }
-        return mWorld.start();
+        return mWorld.Start();
     }
 
     UpgradeState state()
     {
-        return {[this](int id) { return mWorld.progress().getUpgradeLevel(id); },
+        return {[this](int id) { return mWorld.Progress().getUpgradeLevel(id); },
                 [](int) { return true; }};
     }
 
     float upgradedStrength()
     {
         std::unique_ptr<ObjectProto> proto = makeUpgradedProto(
-            *mWorld.tables().getSheets(), mWorld.upgrades(), state(), 10000);
+            *mWorld.Tables().getSheets(), mWorld.Upgrades(), state(), 10000);
         return proto->mStrength;
     }
 
     bool saved(const std::string& text) const
     {
-        return mWorld.mUser.readProfiles().find(text) != std::string::npos;
+        return mWorld.mUser.ReadProfiles().find(text) != std::string::npos;
     }
 
     test::ProgressWorld mWorld;
@@ -67,7 +67,7 @@ TEST_F(BoughtUpgradesTest, FirstReadRecordsEveryUpgradeAsNotBought)
                       "            <upgrade id=\"0\" level=\"-1\"/>\n"
                       "            <upgrade id=\"9\" level=\"-1\"/>\n"
                       "        </upgrades>"))
-        << mWorld.mUser.readProfiles();
+        << mWorld.mUser.ReadProfiles();
 }
 
 TEST_F(BoughtUpgradesTest, AnIdWithoutARecordHasBoughtNothingEveryTime)
@@ -85,12 +85,12 @@ TEST_F(BoughtUpgradesTest, UpgradedPrototypeIsACopyWithTheBoughtStep)
 {
     PlayerProgress& progress = start("<upgrades><upgrade id=\"0\" level=\"1\"/></upgrades>");
     EXPECT_FLOAT_EQ(upgradedStrength(), 20.0f);
-    EXPECT_FLOAT_EQ(mWorld.tables().findProto(10000)->mStrength, 10.0f);
-    EXPECT_EQ(makeUpgradedProto(*mWorld.tables().getSheets(), mWorld.upgrades(), state(), 5),
+    EXPECT_FLOAT_EQ(mWorld.Tables().findProto(10000)->mStrength, 10.0f);
+    EXPECT_EQ(makeUpgradedProto(*mWorld.Tables().getSheets(), mWorld.Upgrades(), state(), 5),
               nullptr);
-    EXPECT_EQ(mWorld.upgrades().applyGlobal(state()).extraLives, 0);
+    EXPECT_EQ(mWorld.Upgrades().applyGlobal(state()).extraLives, 0);
     progress.setUpgradeLevel(9, 0);
-    EXPECT_EQ(mWorld.upgrades().applyGlobal(state()).extraLives, 2);
+    EXPECT_EQ(mWorld.Upgrades().applyGlobal(state()).extraLives, 2);
 }
 
 TEST_F(BoughtUpgradesTest, HardcoreAppliesNoUpgradeButTheShopKeepsTheStoredSteps)
@@ -101,7 +101,7 @@ TEST_F(BoughtUpgradesTest, HardcoreAppliesNoUpgradeButTheShopKeepsTheStoredSteps
     EXPECT_EQ(progress.getUpgradeLevel(0), -1);
     EXPECT_EQ(progress.getUpgradeLevel(9), -1);
     EXPECT_FLOAT_EQ(upgradedStrength(), 10.0f);
-    EXPECT_EQ(mWorld.upgrades().applyGlobal(state()).extraLives, 0);
+    EXPECT_EQ(mWorld.Upgrades().applyGlobal(state()).extraLives, 0);
 
     // The shop reads the stored step whatever the mode: nothing is offered
     // twice, and an older step never overwrites a bought one.
@@ -114,8 +114,8 @@ TEST_F(BoughtUpgradesTest, HardcoreAppliesNoUpgradeButTheShopKeepsTheStoredSteps
     EXPECT_EQ(progress.getStoredUpgradeLevel(0), 1);
 
     mWorld.mContext.mMode = 0;
-    mWorld.restart();
-    EXPECT_EQ(mWorld.progress().getUpgradeLevel(0), 1);
+    mWorld.Restart();
+    EXPECT_EQ(mWorld.Progress().getUpgradeLevel(0), 1);
     EXPECT_FLOAT_EQ(upgradedStrength(), 20.0f);
 }
 

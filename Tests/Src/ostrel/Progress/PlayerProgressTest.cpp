@@ -40,19 +40,19 @@ protected:
     {
         if (!profiles.empty())
         {
-            mWorld.mUser.writeProfiles(profiles);
+            mWorld.mUser.WriteProfiles(profiles);
         }
-        return mWorld.start();
+        return mWorld.Start();
     }
 
     bool saved(const std::string& text) const
     {
-        return mWorld.mUser.readProfiles().find(text) != std::string::npos;
+        return mWorld.mUser.ReadProfiles().find(text) != std::string::npos;
     }
 
     void starLevel(int episode, int level, int mode, int stars)
     {
-        mWorld.progress().saveLevelResult(episode, level, mode, resultOf(0, 0, 0, 0, stars));
+        mWorld.Progress().saveLevelResult(episode, level, mode, resultOf(0, 0, 0, 0, stars));
     }
 
     test::ProgressWorld mWorld;
@@ -70,9 +70,9 @@ TEST_F(PlayerProgressTest, FreshProfileReadsDefaultsAndWritesThemAsTheFileHasThe
     EXPECT_EQ(progress.getLastEpisode(), 0);
     EXPECT_EQ(progress.getEpisodeVisited(2, 3), 0);
     EXPECT_FALSE(progress.isEventSeen(1));
-    EXPECT_FALSE(mWorld.mUser.exists("profiles.xml")); // reads do not save
+    EXPECT_FALSE(mWorld.mUser.Exists("profiles.xml")); // reads do not save
     progress.save();
-    EXPECT_EQ(mWorld.mUser.readProfiles(), std::string(kHead) +
+    EXPECT_EQ(mWorld.mUser.ReadProfiles(), std::string(kHead) +
                                                "        <levels/>\n"
                                                "        <towers/>\n"
                                                "        <sound v=\"1.000000\"/>\n"
@@ -112,10 +112,10 @@ TEST_F(PlayerProgressTest, EverySetterSavesAndTheValuesComeBack)
     for (const Step& step : steps)
     {
         step.set(progress);
-        EXPECT_TRUE(saved(step.written)) << step.written << "\n" << mWorld.mUser.readProfiles();
+        EXPECT_TRUE(saved(step.written)) << step.written << "\n" << mWorld.mUser.ReadProfiles();
     }
 
-    PlayerProgress& again = mWorld.restart();
+    PlayerProgress& again = mWorld.Restart();
     EXPECT_EQ(again.getGems(), 15);
     EXPECT_EQ(again.getSoundVolume(), 0.25f);
     EXPECT_EQ(again.getMusicVolume(), 0.5f);
@@ -149,8 +149,8 @@ TEST(PlayerProgressVolumeTest, StoredVolumesReadWithinZeroToOne)
     for (const Case& c : cases)
     {
         test::ProgressWorld world;
-        world.mUser.writeProfiles(profileWith(c.element));
-        EXPECT_FLOAT_EQ(world.start().getSoundVolume(), c.volume) << c.element;
+        world.mUser.WriteProfiles(profileWith(c.element));
+        EXPECT_FLOAT_EQ(world.Start().getSoundVolume(), c.volume) << c.element;
     }
 }
 
@@ -193,7 +193,7 @@ TEST_F(PlayerProgressTest, WorseResultKeepsBestAndStarsAndGemsAreNotCountedTwice
 
 TEST_F(PlayerProgressTest, OpenLevelIsTheFirstWithoutStars)
 {
-    mWorld.writeSetup("0;5;2;0;x\n");
+    mWorld.WriteSetup("0;5;2;0;x\n");
     PlayerProgress& progress = start();
     for (int level = 0; level < 3; ++level)
     {
@@ -235,7 +235,7 @@ TEST_F(PlayerProgressTest, StarsOfEveryModeCount)
 
 TEST_F(PlayerProgressTest, FurthestLevelIsTheHighestStarredLevelOfTheHighestOpenEpisode)
 {
-    mWorld.writeSetup("0;3;1;0;x\n1;3;1;4;x\n2;3;1;100;x\n");
+    mWorld.WriteSetup("0;3;1;0;x\n1;3;1;4;x\n2;3;1;100;x\n");
     PlayerProgress& progress = start();
     int episode = -1;
     int level = -1;
@@ -290,8 +290,8 @@ TEST_F(PlayerProgressTest, SpotsBoughtInHardcoreCountOnlyThereAndTheOthersOnlyOu
 TEST_F(PlayerProgressTest, NoCurrentProfileKeepsProgressInMemoryAndWritesNothing)
 {
     const std::string damaged = "<Profiles currentProfile=\"Ann\"><Profile";
-    mWorld.mUser.writeProfiles(damaged);
-    PlayerProgress& progress = mWorld.start(false); // the engine's store has no profile
+    mWorld.mUser.WriteProfiles(damaged);
+    PlayerProgress& progress = mWorld.Start(false); // the engine's store has no profile
     EXPECT_TRUE(mWorld.mLog.find(L"no player profile") != std::wstring::npos) << mWorld.mLog;
     progress.setGems(7);
     progress.setSoundVolume(0.5f);
@@ -299,7 +299,7 @@ TEST_F(PlayerProgressTest, NoCurrentProfileKeepsProgressInMemoryAndWritesNothing
     EXPECT_EQ(progress.getGems(), 7);
     EXPECT_EQ(progress.getSoundVolume(), 0.5f);
     EXPECT_EQ(progress.getStoredUpgradeLevel(1), 0);
-    EXPECT_EQ(mWorld.mUser.readProfiles(), damaged);
+    EXPECT_EQ(mWorld.mUser.ReadProfiles(), damaged);
 }
 
 TEST_F(PlayerProgressTest, DamagedFileIsKeptAsideWhileTheStoreStartsAfresh)
@@ -309,9 +309,9 @@ TEST_F(PlayerProgressTest, DamagedFileIsKeptAsideWhileTheStoreStartsAfresh)
     EXPECT_EQ(progress.getGems(), 0);
     progress.setGems(3);
     EXPECT_TRUE(saved("<gems amount=\"3\"/>"));
-    mWorld.restart();
-    EXPECT_EQ(mWorld.mUser.readFile("profiles.xml.bad"), damaged);
-    EXPECT_EQ(mWorld.progress().getGems(), 3);
+    mWorld.Restart();
+    EXPECT_EQ(mWorld.mUser.ReadFile("profiles.xml.bad"), damaged);
+    EXPECT_EQ(mWorld.Progress().getGems(), 3);
 }
 
 } // namespace

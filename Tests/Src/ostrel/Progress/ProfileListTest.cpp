@@ -31,8 +31,8 @@ class ProfileListTest : public testing::Test
 protected:
     PlayerProgress& start(const std::string& current, const std::vector<std::string>& players)
     {
-        mWorld.mUser.writeProfiles(profilesOf(current, players));
-        return mWorld.start();
+        mWorld.mUser.WriteProfiles(profilesOf(current, players));
+        return mWorld.Start();
     }
 
     std::wstring engineCurrent() const
@@ -46,9 +46,9 @@ protected:
 TEST_F(ProfileListTest, PlayerProfilesAreTheEngineListWithoutItsFirst)
 {
     EXPECT_EQ(start("Alice", {"Alice", "Bob"}).getProfileNames(), (Names{L"Alice", L"Bob"}));
-    EXPECT_EQ(mWorld.progress().getCurrentProfileName(), L"Alice");
+    EXPECT_EQ(mWorld.Progress().getCurrentProfileName(), L"Alice");
 
-    PlayerProgress& alone = mWorld.restart();
+    PlayerProgress& alone = mWorld.Restart();
     alone.deleteCurrentProfile();
     alone.deleteCurrentProfile();
     EXPECT_TRUE(alone.getProfileNames().empty());
@@ -96,12 +96,12 @@ TEST_F(ProfileListTest, SelectingHandsGemsModeTutorialAndScreenModeOver)
 
 TEST_F(ProfileListTest, SelectingForgetsTheUpgradeLevelsOfTheLastProfile)
 {
-    mWorld.mUser.writeProfiles(
+    mWorld.mUser.WriteProfiles(
         "<Profiles currentProfile=\"Ann\"><Profile name=\"Player01234567890123456789\"/>"
         "<Profile name=\"Ann\"><upgrades><upgrade id=\"2\" level=\"1\"/></upgrades></Profile>"
         "<Profile name=\"Ben\"><upgrades><upgrade id=\"2\" level=\"0\"/></upgrades></Profile>"
         "</Profiles>");
-    PlayerProgress& progress = mWorld.start();
+    PlayerProgress& progress = mWorld.Start();
     EXPECT_EQ(progress.getUpgradeLevel(2), 1);
     progress.selectProfile(L"Ben");
     EXPECT_EQ(progress.getUpgradeLevel(2), 0);
@@ -114,7 +114,7 @@ TEST_F(ProfileListTest, CreatedProfileGetsItsStructure)
     EXPECT_EQ(progress.getProfileNames(), (Names{L"Alice", L"Dana"}));
     EXPECT_EQ(progress.getCurrentProfileName(), L"Dana");
     progress.save();
-    const std::string saved = mWorld.mUser.readProfiles();
+    const std::string saved = mWorld.mUser.ReadProfiles();
     EXPECT_EQ(saved.substr(saved.find("<Profile name=\"Dana\"")),
               "<Profile name=\"Dana\" version=\"4\">\n"
               "        <gems amount=\"0\"/>\n"
@@ -138,7 +138,7 @@ TEST_F(ProfileListTest, RenameKeepsTheProfileAndRefusesATakenName)
     EXPECT_EQ(progress.getProfileNames(), (Names{L"Alma", L"Bob"}));
     EXPECT_EQ(engineCurrent(), L"Alma");
     EXPECT_EQ(progress.getGems(), 5);
-    EXPECT_NE(mWorld.mUser.readProfiles().find("currentProfile=\"Alma\""), std::string::npos);
+    EXPECT_NE(mWorld.mUser.ReadProfiles().find("currentProfile=\"Alma\""), std::string::npos);
 }
 
 } // namespace

@@ -55,10 +55,10 @@ protected:
     {
         if (file != nullptr)
         {
-            mWorld.mData.write("ostrel/unlocks.csv", file);
+            mWorld.mData.Write("ostrel/unlocks.csv", file);
         }
-        mWorld.writeSetup(setup);
-        mUnlocks = std::make_unique<UnlockTable>(mWorld.mContext, mWorld.start());
+        mWorld.WriteSetup(setup);
+        mUnlocks = std::make_unique<UnlockTable>(mWorld.mContext, mWorld.Start());
         return *mUnlocks;
     }
 
@@ -112,7 +112,7 @@ TEST_F(UnlockTableTest, FurthestLevelIgnoresTheLevelBeingPlayedAndHardcore)
     UnlockTable& unlocks = start("0;0;1\n0;1;2\n0;2;3\n", "0;3;1;0;x\n");
     LevelResult starred;
     starred.mStars = 1;
-    mWorld.progress().saveLevelResult(0, 1, 0, starred);
+    mWorld.Progress().saveLevelResult(0, 1, 0, starred);
     at(0, 0, 0);
     EXPECT_TRUE(unlocks.isUnlockedAtFurthestLevel(2)); // the furthest level is (0, 1)
     EXPECT_FALSE(unlocks.isUnlocked(2));
@@ -126,14 +126,14 @@ TEST_F(UnlockTableTest, FurthestLevelIgnoresTheLevelBeingPlayedAndHardcore)
 
 TEST_F(UnlockTableTest, UpgradesAreOfferedOnceATargetIsUnlocked)
 {
-    mWorld.writeUpgrades("<upgrades>"
+    mWorld.WriteUpgrades("<upgrades>"
                          "<upgrade id=\"1\"><targets><target id=\"2\"/></targets></upgrade>"
                          "<upgrade id=\"2\"><targets><target id=\"7\"/><target id=\"-1\"/>"
                          "</targets></upgrade>"
                          "<upgrade id=\"3\"/>"
                          "</upgrades>");
     UnlockTable& unlocks = start("0;0;1\n0;1;2\n", "0;3;1;0;x\n");
-    const UpgradeList& upgrades = mWorld.upgrades();
+    const UpgradeList& upgrades = mWorld.Upgrades();
     at(0, 1, 0);
     EXPECT_TRUE(upgrades.findUpgrade(1)->isUnlocked(unlocks, false));
     EXPECT_FALSE(upgrades.findUpgrade(1)->isUnlocked(unlocks, true)); // furthest is (0, 0)

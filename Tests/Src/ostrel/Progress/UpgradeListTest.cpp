@@ -4,8 +4,9 @@
 #include "Src/ostrel/Tables/AttributeBag.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
 #include "Tests/Helpers/LogText.h"
-#include "Tests/Src/ostrel/Fakes/FakeTowerBoostTarget.h"
-#include "Tests/Src/ostrel/Fakes/GameFolders.h"
+#include "Tests/Src/ostrel/Fakes/RecordingTowerBoostTarget.h"
+#include "Tests/Src/ostrel/Fakes/DataRoot.h"
+#include "Tests/Src/ostrel/Fakes/UserDataRoot.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -84,7 +85,7 @@ protected:
 
     const UpgradeList& load(const std::string& body)
     {
-        mData.write("ostrel/upgrades.xml", "<upgrades>" + body + "</upgrades>");
+        mData.Write("ostrel/upgrades.xml", "<upgrades>" + body + "</upgrades>");
         mList = std::make_unique<UpgradeList>(L"ostrel/upgrades.xml");
         return *mList;
     }
@@ -148,7 +149,7 @@ TEST_F(UpgradeListTest, MissingOrDamagedFileGivesNoUpgrades)
 {
     test::LogText::Capture(&mLog);
     EXPECT_TRUE(UpgradeList(L"ostrel/upgrades.xml").getUpgrades().empty());
-    mData.write("ostrel/upgrades.xml", "<upgrades><upgrade id=\"1\">");
+    mData.Write("ostrel/upgrades.xml", "<upgrades><upgrade id=\"1\">");
     EXPECT_TRUE(UpgradeList(L"ostrel/upgrades.xml").getUpgrades().empty());
     EXPECT_NE(mLog.find(L"ostrel/upgrades.xml cannot be read"), std::wstring::npos) << mLog;
 }
@@ -237,12 +238,12 @@ TEST_F(UpgradeListTest, TowerBoostsAddUpOnTheTierValues)
              upgradeXml(3, {20000}, {percent("strength", 100)}));
     mBought = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
     std::unique_ptr<ObjectProto> tier = towerProto();
-    test::FakeTowerBoostTarget tower(tier.get());
+    test::RecordingTowerBoostTarget tower(tier.get());
     list.applyToTower(tower, state());
     expectStats(tower.mBoost, {30.5f, 10, 10.5f, -0.5f, 12, 0}, "boost");
     expectStats(*tier, {305, 10, 105, 2, 25, 38}, "tier untouched");
 
-    test::FakeTowerBoostTarget bare(nullptr);
+    test::RecordingTowerBoostTarget bare(nullptr);
     list.applyToTower(bare, state());
     EXPECT_EQ(bare.mBoost.mStrength, 0.0f);
 }

@@ -1,7 +1,8 @@
 #include "Src/ostrel/Tables/CsvSheetReader.h"
 
 #include "Core/Base/Singletone.h"
-#include "Tests/Src/ostrel/Fakes/GameFolders.h"
+#include "Tests/Src/ostrel/Fakes/DataRoot.h"
+#include "Tests/Src/ostrel/Fakes/UserDataRoot.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -63,7 +64,7 @@ protected:
 
 TEST_P(CsvSheetReaderTest, RowsBecomeElements)
 {
-    mData.write("ostrel/units_sheet.csv", GetParam().sheet);
+    mData.Write("ostrel/units_sheet.csv", GetParam().sheet);
     EXPECT_EQ(readSheet("ostrel/units_sheet.csv"), GetParam().rows);
 }
 

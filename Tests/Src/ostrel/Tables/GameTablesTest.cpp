@@ -3,7 +3,8 @@
 #include "Core/Base/Singletone.h"
 #include "Src/ostrel/Tables/DataSheets.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
-#include "Tests/Src/ostrel/Fakes/GameFolders.h"
+#include "Tests/Src/ostrel/Fakes/DataRoot.h"
+#include "Tests/Src/ostrel/Fakes/UserDataRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@ protected:
 
     void writeSheets(const std::string& towers, const std::string& units, const std::string& ammo)
     {
-        mData.write("ostrel/towers_sheet.csv", towers);
-        mData.write("ostrel/units_sheet.csv", units);
-        mData.write("ostrel/ammo_sheet.csv", ammo);
+        mData.Write("ostrel/towers_sheet.csv", towers);
+        mData.Write("ostrel/units_sheet.csv", units);
+        mData.Write("ostrel/ammo_sheet.csv", ammo);
     }
 
     std::vector<int> topLevelIds() const
@@ -71,11 +72,11 @@ TEST_F(GameTablesTest, FindSearchesEachPrototypeWithItsTiersInTurn)
 TEST_F(GameTablesTest, ReloadReplacesPrototypesAndKeepsSetupRows)
 {
     writeSheets("id;cost\n10000;70\n", "id\n1\n", "");
-    mData.write("ostrel/setup_sheet.csv", "0;4;2;0;x\n1;4;2;6;x\n");
+    mData.Write("ostrel/setup_sheet.csv", "0;4;2;0;x\n1;4;2;6;x\n");
     mTables.load();
-    mData.write("ostrel/towers_sheet.csv", "id;cost\n10000;75\n");
-    mData.write("ostrel/units_sheet.csv", "");
-    mData.write("ostrel/setup_sheet.csv", "0;5;2;0;x\n");
+    mData.Write("ostrel/towers_sheet.csv", "id;cost\n10000;75\n");
+    mData.Write("ostrel/units_sheet.csv", "");
+    mData.Write("ostrel/setup_sheet.csv", "0;5;2;0;x\n");
     mTables.load();
     EXPECT_EQ(topLevelIds(), std::vector<int>{10000});
     EXPECT_EQ(mTables.findProto(10000)->mCost, 75.0f);

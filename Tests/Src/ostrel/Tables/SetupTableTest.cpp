@@ -3,7 +3,8 @@
 #include "Core/Base/Singletone.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
 #include "Src/ostrel/Tables/GameTables.h"
-#include "Tests/Src/ostrel/Fakes/GameFolders.h"
+#include "Tests/Src/ostrel/Fakes/DataRoot.h"
+#include "Tests/Src/ostrel/Fakes/UserDataRoot.h"
 #include "Tests/Src/ostrel/Fakes/ProgressWorld.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST_P(SetupTableTest, ReadsFiveFieldRows)
 {
     if (GetParam().sheet != nullptr)
     {
-        mData.write("ostrel/setup_sheet.csv", GetParam().sheet);
+        mData.Write("ostrel/setup_sheet.csv", GetParam().sheet);
     }
     mSetup.load();
     EXPECT_EQ(mSetup.getEpisodeCount(), GetParam().episodeCount);
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SetupTableTest, testing::ValuesIn(kSheets),
 
 TEST_F(SetupTableTest, TotalLevelsStopAtTheFirstMissingEpisode)
 {
-    mData.write("ostrel/setup_sheet.csv", "0;4;2;0;x\n1;0;5;0;x\n2;3;1;0;x\n4;9;9;0;x\n");
+    mData.Write("ostrel/setup_sheet.csv", "0;4;2;0;x\n1;0;5;0;x\n2;3;1;0;x\n4;9;9;0;x\n");
     mSetup.load();
     EXPECT_EQ(mSetup.getEpisodeCount(), 4);
     // Episode 1 has no normal levels and adds nothing; episode 4 lies past the gap.
@@ -84,9 +85,9 @@ TEST_F(SetupTableTest, TotalLevelsStopAtTheFirstMissingEpisode)
 
 TEST_F(SetupTableTest, ReloadKeepsRowsTheSheetNoLongerHas)
 {
-    mData.write("ostrel/setup_sheet.csv", "0;4;2;0;x\n1;4;2;6;x\n");
+    mData.Write("ostrel/setup_sheet.csv", "0;4;2;0;x\n1;4;2;6;x\n");
     mSetup.load();
-    mData.write("ostrel/setup_sheet.csv", "1;8;2;6;x\n");
+    mData.Write("ostrel/setup_sheet.csv", "1;8;2;6;x\n");
     mSetup.load();
     EXPECT_EQ(mSetup.getLevelCount(0), 4);
     EXPECT_EQ(mSetup.getLevelCount(1), 8);
@@ -98,18 +99,18 @@ class EpisodeStarsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        mWorld.writeSetup("0;2;1;0;x\n1;2;1;5;x\n2;0;4;0;x\n");
-        mWorld.start();
+        mWorld.WriteSetup("0;2;1;0;x\n1;2;1;5;x\n2;0;4;0;x\n");
+        mWorld.Start();
     }
 
     void starLevel(int episode, int level, int mode, int stars)
     {
         LevelResult result;
         result.mStars = stars;
-        mWorld.progress().saveLevelResult(episode, level, mode, result);
+        mWorld.Progress().saveLevelResult(episode, level, mode, result);
     }
 
-    const SetupTable& setup() { return mWorld.tables().getSetup(); }
+    const SetupTable& setup() { return mWorld.Tables().getSetup(); }
 
     test::ProgressWorld mWorld;
 };

@@ -10,7 +10,7 @@ namespace test
 
 // Records the tutorial's calls in order: each event by its name, each reload
 // of the step states as "loadStepStates".
-class FakeTutorialSink : public TutorialSink
+class RecordingTutorialSink : public TutorialSink
 {
 public:
     void onEvent(const std::wstring& name) override { mCalls.push_back(name); }

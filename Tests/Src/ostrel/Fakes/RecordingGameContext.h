@@ -9,7 +9,7 @@ namespace test
 
 // The controller's place in the campaign as a test sets it; records what the
 // progress store hands back.
-class FakeGameContext : public GameContext
+class RecordingGameContext : public GameContext
 {
 public:
     int getEpisodeIndex() const override { return mEpisode; }

@@ -6,7 +6,7 @@ namespace test
 {
 
 // An application whose screen mode a switch toggles; counts the switches.
-class FakeAppPort : public AppPort
+class RecordingAppPort : public AppPort
 {
 public:
     bool isWindowed() const override { return mWindowed; }

@@ -7,10 +7,10 @@ namespace test
 {
 
 // A tower standing on the given tier prototype, with its own boost record.
-class FakeTowerBoostTarget : public TowerBoostTarget
+class RecordingTowerBoostTarget : public TowerBoostTarget
 {
 public:
-    explicit FakeTowerBoostTarget(const ObjectProto* tier) : mTier(tier) {}
+    explicit RecordingTowerBoostTarget(const ObjectProto* tier) : mTier(tier) {}
 
     const ObjectProto* getTierProto() const override { return mTier; }
     ObjectProto& getBoostRecord() override { return mBoost; }
