@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Src/ostrel/Ports/VolumeSource.h"
 #include "Src/ostrel/Progress/LevelResult.h"
 
 #include <map>
@@ -27,14 +28,14 @@ class UpgradeList;
 //
 // Without a current profile in the engine's store it works on a profile of
 // its own in memory and saves nothing.
-class PlayerProgress
+class PlayerProgress : public VolumeSource
 {
 public:
     // Registers itself with the setup table of the tables, which reads the
     // stars through it.
     PlayerProgress(GameContext& context, GameTables& tables, const UpgradeList& upgrades,
                    TutorialSink& tutorial, AppPort& app);
-    ~PlayerProgress();
+    ~PlayerProgress() override;
     PlayerProgress(const PlayerProgress&) = delete;
     PlayerProgress& operator=(const PlayerProgress&) = delete;
 
@@ -63,8 +64,8 @@ public:
     void addGems(int gems);
 
     // Both within [0, 1]; a stored NaN reads as 1.
-    float getSoundVolume();
-    float getMusicVolume();
+    float getSoundVolume() override;
+    float getMusicVolume() override;
     void setSoundVolume(float volume);
     void setMusicVolume(float volume);
 

@@ -12,9 +12,10 @@
 namespace
 {
 
-// The ids of a field separated by ','. An item that is empty once carriage
-// returns and blanks are gone lists nothing: the final ',' of a CR LF line
-// must not unlock id 0.
+// The ids of a field separated by ','; empty items list nothing. The lines
+// come without their carriage return, so the final ',' of a CR LF line
+// cannot unlock id 0; an item holding only blanks or a carriage return is
+// passed over all the same.
 std::vector<int> readIds(const std::string& field)
 {
     std::vector<int> ids;

@@ -3,6 +3,7 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/StringUtils.h"
 #include "Core/File/FileUtils.h"
+#include "Src/ostrel/Content/GameData.h"
 #include "Src/ostrel/Ports/TowerBoostTarget.h"
 #include "Src/ostrel/Progress/UnlockTable.h"
 #include "Src/ostrel/Tables/AttributeBag.h"
@@ -54,8 +55,12 @@ Upgrade::Upgrade(const tinyxml2::XMLElement* upgrade)
 {
     mId = upgrade->IntAttribute("id", 0);
     mSection = upgrade->IntAttribute("section", 0);
-    const char* icon = upgrade->Attribute("icon");
-    mIcon = base::ToWideString(icon != nullptr ? icon : "", base::StringEncoding::Utf8);
+    mIcon = readRowText(upgrade, "icon");
+    if (!mIcon.empty() && !isSafeDataPath(mIcon))
+    {
+        PV_LOG(L"Upgrade %d names an icon outside the data folder: \"%s\"\n") % mId % mIcon;
+        mIcon.clear();
+    }
     if (const tinyxml2::XMLElement* unlock = upgrade->FirstChildElement("unlock"))
     {
         mUnlockEpisode = unlock->IntAttribute("episode", 0);

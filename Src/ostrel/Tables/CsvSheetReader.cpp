@@ -2,23 +2,16 @@
 
 #include "Core/Base/StringUtils.h"
 #include "Core/Base/Tokenizer.h"
-#include "Core/File/FileUtils.h"
+#include "Src/ostrel/Content/GameData.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
 {
-
-void dropFinalCarriageReturn(std::string& line)
-{
-    if (!line.empty() && line.back() == '\r')
-    {
-        line.pop_back();
-    }
-}
 
 // The fields of a line split at ';', empty ones kept, each trimmed.
 std::vector<std::string> splitFields(const std::string& line)
@@ -59,35 +52,20 @@ void appendRow(tinyxml2::XMLElement* section, tinyxml2::XMLElement* row)
 void CsvSheetReader::loadSheetCsv(const std::string& path, tinyxml2::XMLDocument* document,
                                   tinyxml2::XMLElement* section)
 {
-    std::string text = file::ReadTextFile(base::ToWideString(path, base::StringEncoding::Utf8));
-    base::Trim(text);
-    base::Tokenizer<char> lines(text, '\n', true);
-
-    std::string line;
-    if (!lines.Next(&line))
+    // The lines come without their final carriage return; a line that held
+    // only one is no line, so it cannot become a row of id 0.
+    const std::vector<std::string> lines =
+        readSheetLines(base::ToWideString(path, base::StringEncoding::Utf8));
+    if (lines.empty())
     {
         return;
     }
-    dropFinalCarriageReturn(line);
-    const std::vector<std::string> columns = splitFields(line);
-
-    while (lines.Next(&line))
+    const std::vector<std::string> columns = splitFields(lines.front());
+    for (size_t n = 1; n < lines.size(); ++n)
     {
-        for (char& c : line)
-        {
-            if (c == ',')
-            {
-                c = '.';
-            }
-        }
-        dropFinalCarriageReturn(line);
+        std::string line = lines[n];
+        std::replace(line.begin(), line.end(), ',', '.');
         base::Trim(line);
-        // A line holding only its carriage return is as blank as an empty
-        // one; it must not become a row of id 0.
-        if (line.empty())
-        {
-            continue;
-        }
         const std::vector<std::string> fields = splitFields(line);
         tinyxml2::XMLElement* row = document->NewElement("unit");
         for (size_t i = 0; i < fields.size() && i < columns.size(); ++i)

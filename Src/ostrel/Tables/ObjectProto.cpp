@@ -1,6 +1,7 @@
 #include "Src/ostrel/Tables/ObjectProto.h"
 
 #include "Core/Base/Tokenizer.h"
+#include "Src/ostrel/Content/OstrelResources.h"
 
 #include <tinyxml2.h>
 
@@ -147,6 +148,7 @@ ObjectProto::ObjectProto(const tinyxml2::XMLElement* row, bool withTiers)
     mOnAmmo = readText(row, "onAmmo");
     mOnHit = readText(row, "onHit");
     appendParts(readText(row, "addons"), '/', mAddons);
+    mDescription = OstrelResources::Instance()->getProtoDescription(row);
 
     if (withTiers)
     {

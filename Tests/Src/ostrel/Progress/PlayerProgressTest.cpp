@@ -138,19 +138,23 @@ TEST(PlayerProgressVolumeTest, StoredVolumesReadWithinZeroToOne)
 {
     struct Case
     {
-        const char* element;
+        const char* attributes; // of the "sound" and "music" elements; null: no elements
         float volume;
     };
     const Case cases[] = {
-        {"<sound v=\"0.3\"/>", 0.3f},  {"<sound v=\"1.5\"/>", 1.0f}, {"<sound v=\"-0.5\"/>", 0.0f},
-        {"<sound v=\"nan\"/>", 1.0f}, {"<sound/>", 0.0f}, // only the value missing
-        {"", 1.0f},
+        {" v=\"0.3\"", 0.3f}, {" v=\"1.5\"", 1.0f}, {" v=\"-0.5\"", 0.0f},
+        {" v=\"nan\"", 1.0f}, {"", 0.0f}, {nullptr, 1.0f},
     };
     for (const Case& c : cases)
     {
         test::ProgressWorld world;
-        world.mUser.WriteProfiles(profileWith(c.element));
-        EXPECT_FLOAT_EQ(world.Start().getSoundVolume(), c.volume) << c.element;
+        const std::string attributes = c.attributes != nullptr ? c.attributes : "";
+        world.mUser.WriteProfiles(profileWith(
+            c.attributes != nullptr ? "<sound" + attributes + "/><music" + attributes + "/>" : ""));
+        // The sound tags read the volumes through their port.
+        VolumeSource& volumes = world.Start();
+        EXPECT_FLOAT_EQ(volumes.getSoundVolume(), c.volume) << attributes;
+        EXPECT_FLOAT_EQ(volumes.getMusicVolume(), c.volume) << attributes;
     }
 }
 

@@ -154,6 +154,23 @@ TEST_F(UpgradeListTest, MissingOrDamagedFileGivesNoUpgrades)
     EXPECT_NE(mLog.find(L"ostrel/upgrades.xml cannot be read"), std::wstring::npos) << mLog;
 }
 
+TEST_F(UpgradeListTest, AnIconOutsideTheDataFolderIsReadAsNone)
+{
+    test::LogText::Capture(&mLog);
+    const UpgradeList& list = load("<upgrade id=\"0\" icon=\"sharp_darts\"/>"
+                                   "<upgrade id=\"1\" icon=\"../../etc/passwd\"/>"
+                                   "<upgrade id=\"2\" icon=\"/abs/icon\"/>"
+                                   "<upgrade id=\"3\" icon=\"C:\\icon\"/>"
+                                   "<upgrade id=\"4\" icon=\"icons/a..b\"/>");
+    EXPECT_EQ(list.findUpgrade(0)->mIcon, L"sharp_darts");
+    EXPECT_EQ(list.findUpgrade(1)->mIcon, L"");
+    EXPECT_EQ(list.findUpgrade(2)->mIcon, L"");
+    EXPECT_EQ(list.findUpgrade(3)->mIcon, L"");
+    EXPECT_EQ(list.findUpgrade(4)->mIcon, L"icons/a..b");
+    EXPECT_NE(mLog.find(L"Upgrade 1 names an icon outside the data folder"), std::wstring::npos)
+        << mLog;
+}
+
 TEST_F(UpgradeListTest, BoughtStepsCompoundIntoAPrototype)
 {
     struct Case

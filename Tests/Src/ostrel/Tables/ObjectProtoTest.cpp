@@ -1,5 +1,11 @@
 #include "Src/ostrel/Tables/ObjectProto.h"
 
+#include "Core/Base/Singletone.h"
+#include "Src/ostrel/Content/OstrelResources.h"
+#include "Src/ostrel/Content/SpriteDescription.h"
+#include "Tests/Helpers/LogText.h"
+#include "Tests/Src/ostrel/Fakes/DataRoot.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -209,6 +215,34 @@ TEST(ObjectProtoTest, CopyTakesEverythingButTheTiers)
     EXPECT_EQ(target.proto->mR, 0.0f);
     EXPECT_EQ(target.proto->mCooldown, 0.0f);
     EXPECT_EQ(target.proto->mId, 3);
+}
+
+// The row's picture comes from the game's sprite catalogue.
+class ObjectProtoDescriptionTest : public testing::Test
+{
+protected:
+    void TearDown() override { base::SingletoneBase::DestroyAll(); }
+
+    std::wstring mLog; // first, so that it outlives the log
+    test::DataRoot mData;
+};
+
+TEST_F(ObjectProtoDescriptionTest, RowsWithTheSameSpriteFolderShareItsDescription)
+{
+    test::LogText::Capture(&mLog);
+    RowProto dart("<unit id=\"10000\" psd=\"dart_0\"/>");
+    RowProto again("<unit id=\"10001\" psd=\"dart_0\" img=\"ammo/dart\"/>");
+    RowProto shell("<unit id=\"2001\" img=\"ammo/shell\"/>");
+    ASSERT_NE(dart.proto->mDescription, nullptr);
+    EXPECT_EQ(dart.proto->mDescription,
+              OstrelResources::Instance()->findDescription(L"ostrel/dart_0"));
+    EXPECT_EQ(again.proto->mDescription, dart.proto->mDescription);
+    ASSERT_NE(shell.proto->mDescription, nullptr);
+    EXPECT_EQ(shell.proto->mDescription->mImagePath, L"ostrel/ammo/shell");
+
+    EXPECT_EQ(RowProto("<unit id=\"1\"/>").proto->mDescription, nullptr);
+    EXPECT_EQ(RowProto("<unit id=\"2\" psd=\"../dart_0\"/>").proto->mDescription, nullptr);
+    EXPECT_NE(mLog.find(L"outside the data folder"), std::wstring::npos) << mLog;
 }
 
 } // namespace
