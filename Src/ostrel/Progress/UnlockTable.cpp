@@ -1,6 +1,5 @@
 #include "Src/ostrel/Progress/UnlockTable.h"
 
-#include "Core/Base/StringUtils.h"
 #include "Core/Base/Tokenizer.h"
 #include "Src/ostrel/Ports/GameContext.h"
 #include "Src/ostrel/Progress/GameMode.h"
