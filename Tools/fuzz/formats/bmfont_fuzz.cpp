@@ -11,7 +11,7 @@
 #include "Core/Resource/ResourceManager.h"
 #include "Platform/D3D9/FakeGraphicsDevice.h"
 #include "Tests/Helpers/DdsWriter.h"
-#include "Tests/Helpers/Render/DeviceRender.h"
+#include "Core/Render/Headless/DeviceRender.h"
 #include "Tools/fuzz/formats/FuzzSupport.h"
 
 #include <cstdint>
@@ -35,7 +35,7 @@ struct Rig
     }
 
     platform::FakeGraphicsDevice mDevice;
-    test::DeviceRender mRender{&mDevice};
+    render::DeviceRender mRender{&mDevice};
     bool mReady = false;
 };
 
