@@ -22,6 +22,7 @@
 //       [--against OTHER_SPRITE_BENCH]
 //   ./sprite_bench run engine|sdl|gl SIZE COUNT SECONDS   (one run, for profiling)
 
+#include "Platform/Win32/Process.h"
 #include "Tools/bench/child_process.h"
 #include "Tools/bench/sprite_scene.h"
 
@@ -60,6 +61,8 @@ int RunOne(const std::string& program, int size, int count, double seconds)
     bool started = false;
     if (program == "engine")
     {
+        // As the application's start does.
+        platform::KeepFreedHeapMemory();
         started = spritebench::RunEngine(sprites, seconds, &measure);
     }
     else if (program == "sdl")
