@@ -280,6 +280,35 @@ void GraphicsFriend::OffsetToPixelCenters(void* vertices, const VertexFormat* fo
     OffsetPositionsToPixelCenters(vertices, format, count);
 }
 
+uint32_t GraphicsFriend::GetPackedColor() const
+{
+    return mGraphics->GetPackedColor();
+}
+
+uint32_t GraphicsFriend::GetPackedTint() const
+{
+    return mGraphics->GetPackedTint();
+}
+
+bool GraphicsFriend::AppendWorldAxisSteps(AxisSteps* steps) const
+{
+    const math::Transform3D* world = mGraphics->mWorldTransform;
+    return world == nullptr || AppendAxisSteps(*world, steps);
+}
+
+bool GraphicsFriend::KeepsImageState(const ShaderTextured* shader, const Texture* texture,
+                                     const VertexBufferImpl* vertices,
+                                     const IndexBufferImpl* indices) const
+{
+    const ShaderTexture* textureVariable = shader->GetTextureVariable();
+    const ShaderMatrixPointer* projection = shader->GetProjectionVariable();
+    return !mGraphics->mStateDirty && mState->mShaderImpl == shader->GetImpl() &&
+           mState->mVertexBuffer == vertices && mState->mIndexBuffer == indices &&
+           mRender->IsLastAppliedState(mState) &&
+           (textureVariable == nullptr || textureVariable->GetValue() == texture) &&
+           (projection == nullptr || projection->GetValue() == &mGraphics->GetProjection());
+}
+
 namespace
 {
 

@@ -76,7 +76,8 @@ bool Image::HitTest(float x, float y) const
 PvResultEnum Image::MapTexCoords(void* vertices, int count, int set,
                                  const VertexFormat* format) const
 {
-    if (!mResource || !mResource->IsAtlasMember())
+    const base::ImageInfo* info = GetAtlasInfo();
+    if (info == nullptr)
     {
         return PV_OK;
     }
@@ -85,15 +86,14 @@ PvResultEnum Image::MapTexCoords(void* vertices, int count, int set,
     {
         return PV_FAIL;
     }
-    const base::ImageInfo& info = mResource->GetImageInfo();
     const int offset = format->mTexCoordSets[size_t(set)].mOffset;
     auto* vertex = static_cast<uint8_t*>(vertices);
     for (int i = 0; i < count; ++i, vertex += format->mStride)
     {
         float uv[2];
         std::memcpy(uv, vertex + offset, sizeof(uv));
-        uv[0] = uv[0] * info.mAtlasSize[0] + info.mAtlasOffset[0];
-        uv[1] = uv[1] * info.mAtlasSize[1] + info.mAtlasOffset[1];
+        uv[0] = uv[0] * info->mAtlasSize[0] + info->mAtlasOffset[0];
+        uv[1] = uv[1] * info->mAtlasSize[1] + info->mAtlasOffset[1];
         std::memcpy(vertex + offset, uv, sizeof(uv));
     }
     return PV_OK;

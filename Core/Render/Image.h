@@ -39,6 +39,12 @@ public:
     // likewise v. Other images leave the vertices alone. 1 when the format has
     // no such set or it has fewer than two components.
     PvResultEnum MapTexCoords(void* vertices, int count, int set, const VertexFormat* format) const;
+    // The description whose atlas size and offset MapTexCoords applies; null
+    // for an image that is no atlas member.
+    const base::ImageInfo* GetAtlasInfo() const
+    {
+        return mResource && mResource->IsAtlasMember() ? &mResource->GetImageInfo() : nullptr;
+    }
 
     Texture* GetTexture() const { return mTexture; }
     resource::ResourceTexture* GetResource() const { return mResource.Get(); }

@@ -109,7 +109,7 @@ PvResultEnum QuadBatch::Reserve(Render& render, int quads)
 
 PvResultEnum QuadBatch::ApplyBuffers(GraphicsFriend& link) const
 {
-    link.SetVertexBuffer(mVertexAllocation.mBuffer->GetVertexImpl());
+    link.SetVertexBuffer(GetVertexBuffer());
     link.SetIndexBuffer(mIndexBuffer);
     return link.ApplyState();
 }

@@ -35,6 +35,8 @@ public:
     SVertex2D* GetVertices() const { return mVertices; }
     int GetQuadCount() const { return mQuads; }
     int GetVertexCount() const { return mQuads * 4; }
+    VertexBufferImpl* GetVertexBuffer() const { return mVertexAllocation.mBuffer->GetVertexImpl(); }
+    IndexBufferImpl* GetIndexBuffer() const { return mIndexBuffer; }
 
     // Puts the vertex and index buffers into the context's state and applies it.
     PvResultEnum ApplyBuffers(GraphicsFriend& link) const;

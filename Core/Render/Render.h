@@ -121,6 +121,8 @@ public:
     // State cache.
     void SetTarget(const TargetRecord& target);
     PvResultEnum ApplyRenderState(const RenderState* state, bool force);
+    // Whether state is the record ApplyRenderState took last.
+    bool IsLastAppliedState(const RenderState* state) const { return state == mLastAppliedState; }
     void ResetStateCache();
     PvResultEnum FlushState();
 
