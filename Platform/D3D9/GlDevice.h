@@ -71,8 +71,11 @@ constexpr unsigned kGlUploadUnit = 16;
 constexpr unsigned kGlSamplerUnits = 16;
 constexpr unsigned kGlConstantRegisters = 256;
 
-// The memory of a vertex or index buffer: a copy in system memory that locks
-// hand out, and the OpenGL buffer that Unlock fills from it.
+// The memory of a vertex or index buffer. Dynamic buffers, filled anew every
+// frame, are locked by mapping the OpenGL buffer itself, so that what the
+// engine writes needs no further copy. The others keep a copy in system
+// memory that locks hand out and Unlock uploads, and that outlives the
+// OpenGL buffer's contents.
 class GlBufferStore
 {
 public:
@@ -85,13 +88,16 @@ public:
     DeviceResult Unlock();
 
     GLuint GetName() const { return mName; }
-    unsigned GetByteLength() const { return unsigned(mBytes.size()); }
+    unsigned GetByteLength() const { return mByteLength; }
     bool IsLocked() const { return mLocked; }
 
 private:
+    bool IsMapped() const { return (mUsage & kBufferDynamic) != 0; }
+
     GlContextRef mContext;
     GLuint mName = 0;
-    std::vector<uint8_t> mBytes;
+    unsigned mByteLength;
+    std::vector<uint8_t> mBytes; // buffers that are not mapped
     unsigned mUsage;
     MemoryPool mPool;
     bool mLocked = false;
