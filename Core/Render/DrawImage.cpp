@@ -49,6 +49,36 @@ math::Transform2D StretchTo(const math::Rect<float>& source, const math::Rect<fl
 
 } // namespace
 
+// The context's side of image draws, here so that the draw takes them in line.
+uint32_t GraphicsFriend::GetPackedColor() const
+{
+    return mGraphics->GetPackedColor();
+}
+
+uint32_t GraphicsFriend::GetPackedTint() const
+{
+    return mGraphics->GetPackedTint();
+}
+
+bool GraphicsFriend::AppendWorldAxisSteps(AxisSteps* steps) const
+{
+    const math::Transform3D* world = mGraphics->mWorldTransform;
+    return world == nullptr || AppendAxisSteps(*world, steps);
+}
+
+bool GraphicsFriend::KeepsImageState(const ShaderTextured* shader, const Texture* texture,
+                                     const VertexBufferImpl* vertices,
+                                     const IndexBufferImpl* indices) const
+{
+    const ShaderTexture* textureVariable = shader->GetTextureVariable();
+    const ShaderMatrixPointer* projection = shader->GetProjectionVariable();
+    return !mGraphics->mStateDirty && mState->mShaderImpl == shader->GetImpl() &&
+           mState->mVertexBuffer == vertices && mState->mIndexBuffer == indices &&
+           mRender->IsLastAppliedState(mState) &&
+           (textureVariable == nullptr || textureVariable->GetValue() == texture) &&
+           (projection == nullptr || projection->GetValue() == &mGraphics->GetProjection());
+}
+
 PvResultEnum DrawImageParam::Draw(DrawParam* transform)
 {
     Attach(mGraphics);
@@ -73,8 +103,8 @@ PvResultEnum DrawImageParam::Draw(DrawParam* transform)
     quad.mTop = AnchorOffset(mVerticalAnchor, mSource.height);
     quad.mRight = quad.mLeft + mSource.width;
     quad.mBottom = quad.mTop + mSource.height;
-    const float toU = 1.0f / mImage->GetWidth();
-    const float toV = 1.0f / mImage->GetHeight();
+    const float toU = mImage->GetInverseWidth();
+    const float toV = mImage->GetInverseHeight();
     quad.mU0 = mSource.x * toU;
     quad.mU1 = (mSource.x + mSource.width) * toU;
     quad.mV0 = mSource.y * toV;

@@ -73,7 +73,8 @@ private:
         return true;
     }
 
-    Step mSteps[kMaxSteps] = {};
+    // Only the first mCount are set.
+    Step mSteps[kMaxSteps];
     int mCount = 0;
 };
 

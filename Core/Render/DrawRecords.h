@@ -43,7 +43,8 @@ class GraphicsFriend
 {
 public:
     // Takes the context with its Render and state record (null: none).
-    void Attach(Graphics* graphics);
+    // Defined with render::Graphics.
+    inline void Attach(Graphics* graphics);
 
     void SetShaderImpl(ShaderImpl* impl);
     void SetVertexBuffer(VertexBufferImpl* buffer);

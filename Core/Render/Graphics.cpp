@@ -218,13 +218,6 @@ Graphics::DrawCustomIndexed(int primitive, void* vertices, const BufferAllocatio
     return param;
 }
 
-void GraphicsFriend::Attach(Graphics* graphics)
-{
-    mGraphics = graphics;
-    mRender = graphics != nullptr ? graphics->mRender : nullptr;
-    mState = graphics != nullptr ? &graphics->mState : nullptr;
-}
-
 void GraphicsFriend::SetShaderImpl(ShaderImpl* impl)
 {
     if (mState->mShaderImpl != impl)
@@ -278,35 +271,6 @@ void GraphicsFriend::OffsetToPixelCenters(void* vertices, const VertexFormat* fo
                                           int count) const
 {
     OffsetPositionsToPixelCenters(vertices, format, count);
-}
-
-uint32_t GraphicsFriend::GetPackedColor() const
-{
-    return mGraphics->GetPackedColor();
-}
-
-uint32_t GraphicsFriend::GetPackedTint() const
-{
-    return mGraphics->GetPackedTint();
-}
-
-bool GraphicsFriend::AppendWorldAxisSteps(AxisSteps* steps) const
-{
-    const math::Transform3D* world = mGraphics->mWorldTransform;
-    return world == nullptr || AppendAxisSteps(*world, steps);
-}
-
-bool GraphicsFriend::KeepsImageState(const ShaderTextured* shader, const Texture* texture,
-                                     const VertexBufferImpl* vertices,
-                                     const IndexBufferImpl* indices) const
-{
-    const ShaderTexture* textureVariable = shader->GetTextureVariable();
-    const ShaderMatrixPointer* projection = shader->GetProjectionVariable();
-    return !mGraphics->mStateDirty && mState->mShaderImpl == shader->GetImpl() &&
-           mState->mVertexBuffer == vertices && mState->mIndexBuffer == indices &&
-           mRender->IsLastAppliedState(mState) &&
-           (textureVariable == nullptr || textureVariable->GetValue() == texture) &&
-           (projection == nullptr || projection->GetValue() == &mGraphics->GetProjection());
 }
 
 namespace

@@ -152,6 +152,13 @@ private:
     uint32_t mPackedTint = 0x000000FFu;
 };
 
+inline void GraphicsFriend::Attach(Graphics* graphics)
+{
+    mGraphics = graphics;
+    mRender = graphics != nullptr ? graphics->mRender : nullptr;
+    mState = graphics != nullptr ? &graphics->mState : nullptr;
+}
+
 inline uint32_t Graphics::GetPackedColor()
 {
     if (!(mColor == mPackedColorOf))

@@ -13,20 +13,26 @@ Image::Image(std::unique_ptr<Texture> texture) : mOwnedTexture(std::move(texture
     mTexture = mOwnedTexture.get();
     if (mTexture != nullptr)
     {
-        mWidth = float(mTexture->GetWidth());
-        mHeight = float(mTexture->GetHeight());
+        SetSize(float(mTexture->GetWidth()), float(mTexture->GetHeight()));
     }
 }
 
 Image::~Image() = default;
+
+void Image::SetSize(float width, float height)
+{
+    mWidth = width;
+    mHeight = height;
+    mInverseWidth = 1.0f / width;
+    mInverseHeight = 1.0f / height;
+}
 
 void Image::SetResource(const resource::ResourceHandle<resource::ResourceTexture>& handle)
 {
     mResource = handle;
     mOwnedTexture.reset();
     mTexture = nullptr;
-    mWidth = 0.0f;
-    mHeight = 0.0f;
+    SetSize(0.0f, 0.0f);
     mTextureOffsetX = 0;
     mTextureOffsetY = 0;
     mTextureScaleX = 1.0f;
@@ -37,8 +43,7 @@ void Image::SetResource(const resource::ResourceHandle<resource::ResourceTexture
     }
     const base::ImageInfo& info = mResource->GetImageInfo();
     mTexture = mResource->GetTexture();
-    mWidth = info.mRect.width;
-    mHeight = info.mRect.height;
+    SetSize(info.mRect.width, info.mRect.height);
     if (mTexture == nullptr)
     {
         return;

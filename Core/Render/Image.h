@@ -4,6 +4,7 @@
 #include "Core/Render/ResourceTexture.h"
 #include "Core/Resource/ResourceManager.h"
 
+#include <limits>
 #include <memory>
 
 namespace render
@@ -50,17 +51,25 @@ public:
     resource::ResourceTexture* GetResource() const { return mResource.Get(); }
     float GetWidth() const { return mWidth; }
     float GetHeight() const { return mHeight; }
+    // 1 / width and 1 / height, which map image pixels to texture
+    // coordinates; kept, so that draws need not divide.
+    float GetInverseWidth() const { return mInverseWidth; }
+    float GetInverseHeight() const { return mInverseHeight; }
     int GetTextureOffsetX() const { return mTextureOffsetX; }
     int GetTextureOffsetY() const { return mTextureOffsetY; }
     float GetTextureScaleX() const { return mTextureScaleX; }
     float GetTextureScaleY() const { return mTextureScaleY; }
 
 protected:
+    void SetSize(float width, float height);
+
     resource::ResourceHandle<resource::ResourceTexture> mResource;
     std::unique_ptr<Texture> mOwnedTexture;
     Texture* mTexture = nullptr;
     float mWidth = 0.0f;
     float mHeight = 0.0f;
+    float mInverseWidth = std::numeric_limits<float>::infinity();
+    float mInverseHeight = std::numeric_limits<float>::infinity();
     int mTextureOffsetX = 0;
     int mTextureOffsetY = 0;
     // Texture pixels per image pixel.
