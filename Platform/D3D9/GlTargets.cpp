@@ -68,8 +68,9 @@ bool GlDevice::WindowHasBackBufferSize() const
 }
 
 // The framebuffer object is made in any case: render targets share its
-// depth-stencil buffer, and the back buffer moves into it when the window's
-// size stops matching. A size of 0 takes the window's.
+// depth-stencil buffer (drawn into the window, the back buffer has the
+// window's own), and the back buffer moves into it when the window's size
+// stops matching. A size of 0 takes the window's.
 bool GlDevice::MakeBackBuffer(unsigned width, unsigned height)
 {
     if (width == 0 || height == 0)
