@@ -9,6 +9,7 @@ namespace app
 
 int WinMain(int argc, const char* const* argv)
 {
+    platform::KeepFreedHeapMemory();
     platform::InitializeCom();
 
     platform::SetCommandLine(argc, argv);

@@ -35,32 +35,6 @@ void Buffer::OnUnlocked()
     mUsed = 0;
 }
 
-PvResultEnum Buffer::Reserve(int count, void** pointer, int* reserved)
-{
-    if (!mLocked || count < 0)
-    {
-        return PV_FAIL;
-    }
-    if (mUsed >= mElementCount)
-    {
-        *pointer = nullptr;
-        *reserved = 0;
-        return PV_OK;
-    }
-    *pointer = mLockPointer + size_t(mUsed) * size_t(mElementSize);
-    if (count >= mElementCount - mUsed)
-    {
-        *reserved = mElementCount - mUsed;
-        mUsed = mElementCount;
-    }
-    else
-    {
-        *reserved = count;
-        mUsed += count;
-    }
-    return PV_OK;
-}
-
 VertexBufferImpl::VertexBufferImpl(Render* render, const VertexFormat& format)
     : Buffer(render, format.mStride), mFormatId(format.mId),
       mDeclarationFlags(format.mDeclarationFlags)

@@ -36,7 +36,31 @@ public:
     // Takes count elements from the free end of the locked buffer: pointer to
     // the first, reserved the number taken (fewer when the buffer fills up,
     // 0 and a null pointer when it is full). Fails when not locked.
-    PvResultEnum Reserve(int count, void** pointer, int* reserved);
+    PvResultEnum Reserve(int count, void** pointer, int* reserved)
+    {
+        if (!mLocked || count < 0)
+        {
+            return PV_FAIL;
+        }
+        if (mUsed >= mElementCount)
+        {
+            *pointer = nullptr;
+            *reserved = 0;
+            return PV_OK;
+        }
+        *pointer = mLockPointer + size_t(mUsed) * size_t(mElementSize);
+        if (count >= mElementCount - mUsed)
+        {
+            *reserved = mElementCount - mUsed;
+            mUsed = mElementCount;
+        }
+        else
+        {
+            *reserved = count;
+            mUsed += count;
+        }
+        return PV_OK;
+    }
 
     Render* GetRender() const { return mRender; }
     int GetElementSize() const { return mElementSize; }

@@ -86,35 +86,20 @@ public:
             return PV_FAIL;
         }
         B* chosen = nullptr;
-        if (mFirst->GetImpl()->GetFree() >= count)
+        // The buffer of the last reservation, while it has room: every buffer
+        // before it had too little for that reservation and only fills up,
+        // so for one at least as large it is the first buffer with room.
+        if (mLast != nullptr && count >= mLastCount && mLastImpl->GetFree() >= count)
+        {
+            chosen = mLast;
+        }
+        else if (mFirst->GetImpl()->GetFree() >= count)
         {
             chosen = mFirst.get();
         }
-        // The first overflow buffer with room, in order. Buffers only fill up
-        // during a frame, so the run of buffers that once had too little room
-        // for a request is skipped by every larger one. Every scan that
-        // reaches the end of the run extends it by the buffers it found too
-        // small, so that a frame of many equal requests does not walk the
-        // full buffers again for each one.
-        const size_t start = count > mSkippedRoom ? mSkipped : 0;
-        size_t end = start;
-        int scannedRoom = 0;
-        for (; chosen == nullptr && end < mOverflow.size(); ++end)
+        if (chosen == nullptr)
         {
-            const int room = mOverflow[end]->GetImpl()->GetFree();
-            if (room >= count)
-            {
-                chosen = mOverflow[end].get();
-                break;
-            }
-            scannedRoom = std::max(scannedRoom, room);
-        }
-        if (end >= mSkipped)
-        {
-            // [0, end) is now known too small for count: from a scan of all of
-            // it, or from the run and the scan that continued it.
-            mSkippedRoom = start == 0 ? scannedRoom : std::max(mSkippedRoom, scannedRoom);
-            mSkipped = end;
+            chosen = FindOverflowWithRoom(count);
         }
         if (chosen == nullptr)
         {
@@ -148,6 +133,9 @@ public:
         out->mFirst = first;
         out->mCount = count;
         out->mBuffer = chosen;
+        mLast = chosen;
+        mLastImpl = buffer;
+        mLastCount = count;
         return reserved < count ? PV_FAIL : PV_OK;
     }
 
@@ -158,8 +146,7 @@ public:
             return PV_FAIL;
         }
         mOverflow.clear();
-        mSkipped = 0;
-        mSkippedRoom = 0;
+        ForgetFill();
         return PV_OK;
     }
 
@@ -184,12 +171,53 @@ protected:
         {
             unlock(overflow.get());
         }
-        mSkipped = 0;
-        mSkippedRoom = 0;
+        ForgetFill();
         return result;
     }
 
 private:
+    // The first overflow buffer with room for count, in order, or null.
+    // Buffers only fill up during a frame, so the run of buffers that once
+    // had too little room for a request is skipped by every larger one.
+    // Every scan that reaches the end of the run extends it by the buffers it
+    // found too small, so that a frame of many equal requests does not walk
+    // the full buffers again for each one.
+    B* FindOverflowWithRoom(int count)
+    {
+        const size_t start = count > mSkippedRoom ? mSkipped : 0;
+        size_t end = start;
+        int scannedRoom = 0;
+        B* found = nullptr;
+        for (; end < mOverflow.size(); ++end)
+        {
+            const int room = mOverflow[end]->GetImpl()->GetFree();
+            if (room >= count)
+            {
+                found = mOverflow[end].get();
+                break;
+            }
+            scannedRoom = std::max(scannedRoom, room);
+        }
+        if (end >= mSkipped)
+        {
+            // [0, end) is now known too small for count: from a scan of all of
+            // it, or from the run and the scan that continued it.
+            mSkippedRoom = start == 0 ? scannedRoom : std::max(mSkippedRoom, scannedRoom);
+            mSkipped = end;
+        }
+        return found;
+    }
+
+    // What is known of the buffers' fill holds for one frame.
+    void ForgetFill()
+    {
+        mSkipped = 0;
+        mSkippedRoom = 0;
+        mLast = nullptr;
+        mLastImpl = nullptr;
+        mLastCount = 0;
+    }
+
     Render* mRender;
     std::unique_ptr<B> mFirst;
     int mOverflowCount = 0;
@@ -197,6 +225,10 @@ private:
     // Overflow buffers [0, mSkipped) have at most mSkippedRoom elements free.
     size_t mSkipped = 0;
     int mSkippedRoom = 0;
+    // The buffer of the last reservation in this frame and its size.
+    B* mLast = nullptr;
+    Buffer* mLastImpl = nullptr;
+    int mLastCount = 0;
 };
 
 using IndexCache16 = BufferDoubleCache<IndexBuffer<uint16_t>>;

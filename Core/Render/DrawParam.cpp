@@ -142,4 +142,34 @@ void TransformPositions(void* vertices, const VertexFormat* format, int count,
                     });
 }
 
+bool AppendAxisSteps(const math::Transform2D& transform, AxisSteps* steps)
+{
+    if (transform.HasRotation() || transform.IsMatrixMode())
+    {
+        return false;
+    }
+    const float* translation = transform.GetTranslation();
+    const float* scale = transform.GetScale();
+    const float* post = transform.GetPostTranslation();
+    return (Negligible(translation[0], translation[1]) ||
+            steps->Translate(translation[0], translation[1])) &&
+           (!transform.HasScale() || steps->Scale(scale[0], scale[1])) &&
+           (Negligible(post[0], post[1]) || steps->Translate(post[0], post[1]));
+}
+
+bool AppendAxisSteps(const math::Transform3D& transform, AxisSteps* steps)
+{
+    if (transform.HasRotation() || transform.IsMatrixMode())
+    {
+        return false;
+    }
+    const math::Point3 translation = transform.GetTranslation();
+    const math::Point3 scale = transform.GetScale();
+    const math::Point3 post = transform.GetPostTranslation();
+    return (Negligible(translation.x, translation.y, translation.z) ||
+            steps->Translate(translation.x, translation.y)) &&
+           (!transform.HasScale() || steps->Scale(scale.x, scale.y)) &&
+           (Negligible(post.x, post.y, post.z) || steps->Translate(post.x, post.y));
+}
+
 } // namespace render

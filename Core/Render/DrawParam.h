@@ -23,6 +23,61 @@ namespace render
 
 class VertexFormat;
 
+// A transform that moves and scales x and y each on its own, as a list of
+// steps in the order they apply: what the transforms without rotation do to
+// every position. A quad whose corners share two x and two y values runs only
+// those four values through the steps, with the same arithmetic in the same
+// order as the position helpers below, so its vertices come out bit for bit
+// the same.
+class AxisSteps
+{
+public:
+    // Each is false when the list is full.
+    bool Translate(float x, float y) { return Push(false, x, y); }
+    bool Scale(float x, float y) { return Push(true, x, y); }
+
+    float ApplyX(float x) const
+    {
+        for (int i = 0; i < mCount; ++i)
+        {
+            x = mSteps[i].mScale ? x * mSteps[i].mX : x + mSteps[i].mX;
+        }
+        return x;
+    }
+    float ApplyY(float y) const
+    {
+        for (int i = 0; i < mCount; ++i)
+        {
+            y = mSteps[i].mScale ? y * mSteps[i].mY : y + mSteps[i].mY;
+        }
+        return y;
+    }
+
+private:
+    struct Step
+    {
+        bool mScale;
+        float mX;
+        float mY;
+    };
+    // A draw's transform and the world transform, three steps each.
+    static constexpr int kMaxSteps = 6;
+
+    bool Push(bool scale, float x, float y)
+    {
+        if (mCount == kMaxSteps)
+        {
+            return false;
+        }
+        mSteps[mCount++] = Step{scale, x, y};
+        return true;
+    }
+
+    // Only the first mCount are set.
+    Step mSteps[kMaxSteps];
+    int mCount = 0;
+};
+
 // Moves the position element of count vertices in place: the transform of a
 // draw as the records apply it.
 class DrawParam
@@ -30,6 +85,9 @@ class DrawParam
 public:
     virtual ~DrawParam() = default;
     virtual PvResultEnum Apply(void* vertices, const VertexFormat* format, int count) const = 0;
+    // Appends what Apply does as axis steps; false when it cannot be said so
+    // (a rotation, a matrix), and the draw then applies it vertex by vertex.
+    virtual bool AppendAxisSteps(AxisSteps* steps) const = 0;
 };
 
 // Position helpers of the transforms; each leaves layouts it does not know alone.
@@ -42,6 +100,10 @@ void TransformPositions(void* vertices, const VertexFormat* format, int count,
                         const math::Transform2D& transform);
 void TransformPositions(void* vertices, const VertexFormat* format, int count,
                         const math::Transform3D& transform);
+// What TransformPositions does to x and y as axis steps; false for a transform
+// that rotates or is a matrix (or when the steps are full).
+bool AppendAxisSteps(const math::Transform2D& transform, AxisSteps* steps);
+bool AppendAxisSteps(const math::Transform3D& transform, AxisSteps* steps);
 // x, y -= 0.5 and z = 0: pixel centres lie on integer coordinates.
 void OffsetPositionsToPixelCenters(void* vertices, const VertexFormat* format, int count);
 
@@ -252,6 +314,7 @@ public:
     ~DrawUntransformedParam() override { this->Finish(); }
 
     PvResultEnum Apply(void*, const VertexFormat*, int) const override { return PV_OK; }
+    bool AppendAxisSteps(AxisSteps*) const override { return true; }
 };
 
 template <class P>
@@ -271,6 +334,10 @@ public:
         TranslatePositions(vertices, format, count, this->mOffsetX, this->mOffsetY);
         return PV_OK;
     }
+    bool AppendAxisSteps(AxisSteps* steps) const override
+    {
+        return steps->Translate(this->mOffsetX, this->mOffsetY);
+    }
 };
 
 template <class P>
@@ -289,6 +356,10 @@ public:
     {
         TransformPositions(vertices, format, count, this->mTransform);
         return PV_OK;
+    }
+    bool AppendAxisSteps(AxisSteps* steps) const override
+    {
+        return render::AppendAxisSteps(this->mTransform, steps);
     }
 
     const math::Transform2D& GetTransform() const { return this->mTransform; }

@@ -9,11 +9,18 @@
 #include "Core/Render/RenderTypes.h"
 #include "Core/Render/TextFormat.h"
 
+#include <cstdint>
 #include <string>
+
+namespace base
+{
+class ImageInfo;
+}
 
 namespace render
 {
 
+class AxisSteps;
 class DrawParam;
 class Font;
 class Graphics;
@@ -22,7 +29,10 @@ class IndexBufferImpl;
 class ParticleEmitter;
 class Render;
 class Shader;
+struct SVertex2D;
 class ShaderImpl;
+class ShaderTextured;
+class Texture;
 class VertexBufferImpl;
 class VertexFormat;
 
@@ -33,7 +43,8 @@ class GraphicsFriend
 {
 public:
     // Takes the context with its Render and state record (null: none).
-    void Attach(Graphics* graphics);
+    // Defined with render::Graphics.
+    inline void Attach(Graphics* graphics);
 
     void SetShaderImpl(ShaderImpl* impl);
     void SetVertexBuffer(VertexBufferImpl* buffer);
@@ -49,6 +60,18 @@ public:
     // Moves positions by half a pixel up and left (pixel centres lie on
     // integer coordinates) and flattens them to z = 0.
     void OffsetToPixelCenters(void* vertices, const VertexFormat* format, int count) const;
+    // The context's colour and tint as vertices carry them.
+    uint32_t GetPackedColor() const;
+    uint32_t GetPackedTint() const;
+    // Appends the context's world transform as axis steps (nothing without
+    // one); false when it rotates or is a matrix.
+    bool AppendWorldAxisSteps(AxisSteps* steps) const;
+    // Whether an image draw with this shader, texture and buffers would
+    // change nothing of the state: the context's record is unchanged and the
+    // last one the Render took, and the shader already has the texture and
+    // the context's projection. Such a draw skips setting them.
+    bool KeepsImageState(const ShaderTextured* shader, const Texture* texture,
+                         const VertexBufferImpl* vertices, const IndexBufferImpl* indices) const;
 
     Graphics* mGraphics = nullptr;
     Render* mRender = nullptr;
@@ -72,10 +95,25 @@ enum TextAlignment
     kAlignBaseline = 3, // vertical only: the first line's base line
 };
 
+// The corners of an image quad before its transforms, its texture
+// coordinates before the atlas mapping and its packed colours.
+struct ImageQuad
+{
+    float mLeft, mTop, mRight, mBottom;
+    float mU0, mV0, mU1, mV1;
+    uint32_t mDiffuse, mSpecular;
+};
+
 struct DrawImageParam : GraphicsFriend
 {
     // One quad of the source rectangle, anchored, flipped and transformed.
     PvResultEnum Draw(DrawParam* transform);
+    // The quad's final vertices, written once, for a transform of axis steps.
+    void WriteQuad(const ImageQuad& quad, const AxisSteps& steps, const base::ImageInfo* atlas,
+                   SVertex2D* vertices) const;
+    // The same for any transform, applied vertex by vertex.
+    PvResultEnum WriteQuadVertexByVertex(const ImageQuad& quad, const DrawParam& transform,
+                                         SVertex2D* vertices) const;
 
     const Image* mImage = nullptr;
     int mHorizontalAnchor = kAnchorStart;

@@ -218,13 +218,6 @@ Graphics::DrawCustomIndexed(int primitive, void* vertices, const BufferAllocatio
     return param;
 }
 
-void GraphicsFriend::Attach(Graphics* graphics)
-{
-    mGraphics = graphics;
-    mRender = graphics != nullptr ? graphics->mRender : nullptr;
-    mState = graphics != nullptr ? &graphics->mState : nullptr;
-}
-
 void GraphicsFriend::SetShaderImpl(ShaderImpl* impl)
 {
     if (mState->mShaderImpl != impl)

@@ -129,6 +129,11 @@ public:
 private:
     friend class GraphicsFriend;
 
+    // mColor and mTint as vertices carry them (Color::ToARGB, TintToSpecular),
+    // converted again only when they changed since the last call.
+    uint32_t GetPackedColor();
+    uint32_t GetPackedTint();
+
     void InitState();
     DrawUntransformedParam<DrawCustomParam> MakeCustom(int primitive, void* vertices,
                                                        const BufferAllocation& allocation);
@@ -141,6 +146,37 @@ private:
     bool mStateDirty = true;
     int mShaderKind = kShaderCustom;
     bool mOwnsFrame = false;
+    Color mPackedColorOf{1.0f, 1.0f, 1.0f, 1.0f};
+    uint32_t mPackedColor = 0xFFFFFFFFu;
+    float mPackedTintOf = 0.0f;
+    uint32_t mPackedTint = 0x000000FFu;
 };
+
+inline void GraphicsFriend::Attach(Graphics* graphics)
+{
+    mGraphics = graphics;
+    mRender = graphics != nullptr ? graphics->mRender : nullptr;
+    mState = graphics != nullptr ? &graphics->mState : nullptr;
+}
+
+inline uint32_t Graphics::GetPackedColor()
+{
+    if (!(mColor == mPackedColorOf))
+    {
+        mPackedColor = mColor.ToARGB();
+        mPackedColorOf = mColor;
+    }
+    return mPackedColor;
+}
+
+inline uint32_t Graphics::GetPackedTint()
+{
+    if (!(mTint == mPackedTintOf))
+    {
+        mPackedTint = TintToSpecular(mTint);
+        mPackedTintOf = mTint;
+    }
+    return mPackedTint;
+}
 
 } // namespace render

@@ -13,20 +13,26 @@ Image::Image(std::unique_ptr<Texture> texture) : mOwnedTexture(std::move(texture
     mTexture = mOwnedTexture.get();
     if (mTexture != nullptr)
     {
-        mWidth = float(mTexture->GetWidth());
-        mHeight = float(mTexture->GetHeight());
+        SetSize(float(mTexture->GetWidth()), float(mTexture->GetHeight()));
     }
 }
 
 Image::~Image() = default;
+
+void Image::SetSize(float width, float height)
+{
+    mWidth = width;
+    mHeight = height;
+    mInverseWidth = 1.0f / width;
+    mInverseHeight = 1.0f / height;
+}
 
 void Image::SetResource(const resource::ResourceHandle<resource::ResourceTexture>& handle)
 {
     mResource = handle;
     mOwnedTexture.reset();
     mTexture = nullptr;
-    mWidth = 0.0f;
-    mHeight = 0.0f;
+    SetSize(0.0f, 0.0f);
     mTextureOffsetX = 0;
     mTextureOffsetY = 0;
     mTextureScaleX = 1.0f;
@@ -37,8 +43,7 @@ void Image::SetResource(const resource::ResourceHandle<resource::ResourceTexture
     }
     const base::ImageInfo& info = mResource->GetImageInfo();
     mTexture = mResource->GetTexture();
-    mWidth = info.mRect.width;
-    mHeight = info.mRect.height;
+    SetSize(info.mRect.width, info.mRect.height);
     if (mTexture == nullptr)
     {
         return;
@@ -76,7 +81,8 @@ bool Image::HitTest(float x, float y) const
 PvResultEnum Image::MapTexCoords(void* vertices, int count, int set,
                                  const VertexFormat* format) const
 {
-    if (!mResource || !mResource->IsAtlasMember())
+    const base::ImageInfo* info = GetAtlasInfo();
+    if (info == nullptr)
     {
         return PV_OK;
     }
@@ -85,15 +91,14 @@ PvResultEnum Image::MapTexCoords(void* vertices, int count, int set,
     {
         return PV_FAIL;
     }
-    const base::ImageInfo& info = mResource->GetImageInfo();
     const int offset = format->mTexCoordSets[size_t(set)].mOffset;
     auto* vertex = static_cast<uint8_t*>(vertices);
     for (int i = 0; i < count; ++i, vertex += format->mStride)
     {
         float uv[2];
         std::memcpy(uv, vertex + offset, sizeof(uv));
-        uv[0] = uv[0] * info.mAtlasSize[0] + info.mAtlasOffset[0];
-        uv[1] = uv[1] * info.mAtlasSize[1] + info.mAtlasOffset[1];
+        uv[0] = uv[0] * info->mAtlasSize[0] + info->mAtlasOffset[0];
+        uv[1] = uv[1] * info->mAtlasSize[1] + info->mAtlasOffset[1];
         std::memcpy(vertex + offset, uv, sizeof(uv));
     }
     return PV_OK;

@@ -4,6 +4,7 @@
 #include "Core/Render/ResourceTexture.h"
 #include "Core/Resource/ResourceManager.h"
 
+#include <limits>
 #include <memory>
 
 namespace render
@@ -39,22 +40,36 @@ public:
     // likewise v. Other images leave the vertices alone. 1 when the format has
     // no such set or it has fewer than two components.
     PvResultEnum MapTexCoords(void* vertices, int count, int set, const VertexFormat* format) const;
+    // The description whose atlas size and offset MapTexCoords applies; null
+    // for an image that is no atlas member.
+    const base::ImageInfo* GetAtlasInfo() const
+    {
+        return mResource && mResource->IsAtlasMember() ? &mResource->GetImageInfo() : nullptr;
+    }
 
     Texture* GetTexture() const { return mTexture; }
     resource::ResourceTexture* GetResource() const { return mResource.Get(); }
     float GetWidth() const { return mWidth; }
     float GetHeight() const { return mHeight; }
+    // 1 / width and 1 / height, which map image pixels to texture
+    // coordinates; kept, so that draws need not divide.
+    float GetInverseWidth() const { return mInverseWidth; }
+    float GetInverseHeight() const { return mInverseHeight; }
     int GetTextureOffsetX() const { return mTextureOffsetX; }
     int GetTextureOffsetY() const { return mTextureOffsetY; }
     float GetTextureScaleX() const { return mTextureScaleX; }
     float GetTextureScaleY() const { return mTextureScaleY; }
 
 protected:
+    void SetSize(float width, float height);
+
     resource::ResourceHandle<resource::ResourceTexture> mResource;
     std::unique_ptr<Texture> mOwnedTexture;
     Texture* mTexture = nullptr;
     float mWidth = 0.0f;
     float mHeight = 0.0f;
+    float mInverseWidth = std::numeric_limits<float>::infinity();
+    float mInverseHeight = std::numeric_limits<float>::infinity();
     int mTextureOffsetX = 0;
     int mTextureOffsetY = 0;
     // Texture pixels per image pixel.

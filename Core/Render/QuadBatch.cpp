@@ -26,13 +26,9 @@ void WriteQuadIndices(uint32_t* indices, uint32_t firstVertex, int quads)
 
 } // namespace
 
-IndexBufferImpl* Render::GetQuadIndices()
+IndexBufferImpl* Render::MakeQuadIndices()
 {
-    if (mQuadIndicesTried)
-    {
-        return mQuadIndices.get();
-    }
-    const VertexCache<SVertex2D>* vertices = GetVertexCache<SVertex2D>();
+    const VertexCache<SVertex2D>* vertices = GetSpriteVertexCache();
     if (vertices == nullptr)
     {
         return nullptr;
@@ -65,7 +61,7 @@ IndexBufferImpl* Render::GetQuadIndices()
 PvResultEnum QuadBatch::Reserve(Render& render, int quads)
 {
     mQuads = 0;
-    VertexCache<SVertex2D>* vertexCache = render.GetVertexCache<SVertex2D>();
+    VertexCache<SVertex2D>* vertexCache = render.GetSpriteVertexCache();
     if (vertexCache == nullptr || quads < 1 || quads > kMaxQuads)
     {
         return PV_FAIL;
@@ -109,15 +105,9 @@ PvResultEnum QuadBatch::Reserve(Render& render, int quads)
 
 PvResultEnum QuadBatch::ApplyBuffers(GraphicsFriend& link) const
 {
-    link.SetVertexBuffer(mVertexAllocation.mBuffer->GetVertexImpl());
+    link.SetVertexBuffer(GetVertexBuffer());
     link.SetIndexBuffer(mIndexBuffer);
     return link.ApplyState();
-}
-
-PvResultEnum QuadBatch::Draw(Render& render) const
-{
-    return render.DrawIndexed(kPrimitiveTriangleList, mFirstIndex, mQuads * 2,
-                              mVertexAllocation.mFirst, mQuads * 4);
 }
 
 } // namespace render

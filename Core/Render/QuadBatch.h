@@ -2,6 +2,7 @@
 
 #include "Core/Base/Result.h"
 #include "Core/Render/Buffer.h"
+#include "Core/Render/Render.h"
 
 #include <cstdint>
 
@@ -9,7 +10,6 @@ namespace render
 {
 
 class GraphicsFriend;
-class Render;
 struct SVertex2D;
 
 // A run of textured quads in the Render's dynamic SVertex2D pool, drawn as
@@ -35,11 +35,17 @@ public:
     SVertex2D* GetVertices() const { return mVertices; }
     int GetQuadCount() const { return mQuads; }
     int GetVertexCount() const { return mQuads * 4; }
+    VertexBufferImpl* GetVertexBuffer() const { return mVertexAllocation.mBuffer->GetVertexImpl(); }
+    IndexBufferImpl* GetIndexBuffer() const { return mIndexBuffer; }
 
     // Puts the vertex and index buffers into the context's state and applies it.
     PvResultEnum ApplyBuffers(GraphicsFriend& link) const;
     // One indexed triangle-list draw of all the quads.
-    PvResultEnum Draw(Render& render) const;
+    PvResultEnum Draw(Render& render) const
+    {
+        return render.DrawIndexed(kPrimitiveTriangleList, mFirstIndex, mQuads * 2,
+                                  mVertexAllocation.mFirst, mQuads * 4);
+    }
 
 private:
     SVertex2D* mVertices = nullptr;

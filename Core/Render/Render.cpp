@@ -44,6 +44,7 @@ Render::~Render()
 
 void Render::DestroyDeviceObjects()
 {
+    mSpriteVertexCache = nullptr;
     mVertexCaches.clear();
     mIndexCache16.reset();
     mIndexCache32.reset();
@@ -110,6 +111,7 @@ PvResultEnum Render::CreateBuiltInShaders()
 PvResultEnum Render::CreateCaches()
 {
     const int count = VertexFormat::GetFormatCount();
+    mSpriteVertexCache = nullptr;
     mVertexCaches.clear();
     mVertexCaches.resize(size_t(count));
     for (int id = 0; id < count; ++id)
@@ -128,6 +130,7 @@ PvResultEnum Render::CreateCaches()
             return result;
         }
     }
+    mSpriteVertexCache = GetVertexCache<SVertex2D>();
     if (PvResultEnum result =
             CreateIndexCache16(kIndex16FirstCount, kIndex16OverflowCount, &mIndexCache16);
         result != PV_OK)

@@ -6,8 +6,11 @@
 #include "Core/Render/Color.h"
 #include "Core/Render/CommandBuffer.h"
 #include "Core/Render/RenderTypes.h"
+#include "Core/Render/ShaderImpl.h"
 #include "Core/Resource/ResourceManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +41,7 @@ class ShaderImpl;
 class ShaderTextured;
 class Texture;
 class VertexFormat;
+struct SVertex2D;
 
 // The device-independent renderer. Drawing contexts hand it their state and
 // their draws; it keeps a pending and an applied copy of the device state,
@@ -121,6 +125,8 @@ public:
     // State cache.
     void SetTarget(const TargetRecord& target);
     PvResultEnum ApplyRenderState(const RenderState* state, bool force);
+    // Whether state is the record ApplyRenderState took last.
+    bool IsLastAppliedState(const RenderState* state) const { return state == mLastAppliedState; }
     void ResetStateCache();
     PvResultEnum FlushState();
     // Treats the device's state as unknown: the next flush records every
@@ -135,7 +141,16 @@ public:
     // Draws, merged with the pending draw when they continue it.
     PvResultEnum Draw(int primitive, int firstVertex, int primitiveCount);
     PvResultEnum DrawIndexed(int primitive, int firstIndex, int primitiveCount, int lowestVertex,
-                             int vertexCount);
+                             int vertexCount)
+    {
+        // Most draws of a frame continue the one before: taken here, in line.
+        if (ExtendPendingDraw(true, primitive, firstIndex, primitiveCount, lowestVertex,
+                              vertexCount))
+        {
+            return PV_OK;
+        }
+        return RecordDraw(true, primitive, firstIndex, primitiveCount, lowestVertex, vertexCount);
+    }
     PvResultEnum FlushDraw();
 
     // The built-in shaders; the handles carry no count, the Render owns them.
@@ -185,6 +200,8 @@ public:
     // Null before InitRender and for a format without a pool.
     template <class V>
     VertexCache<V>* GetVertexCache() const;
+    // The SVertex2D cache, which images, glyphs and particles draw from.
+    VertexCache<SVertex2D>* GetSpriteVertexCache() const { return mSpriteVertexCache; }
     IndexCache16* GetIndexCache16() const { return mIndexCache16.get(); }
     IndexCache32* GetIndexCache32() const { return mIndexCache32.get(); }
     // A static 32-bit index buffer for quads: quad q of a vertex buffer, at
@@ -192,7 +209,10 @@ public:
     // 3 at indices 6q to 6q + 5, for every quad a first SVertex2D buffer holds.
     // Made and filled on first use; null when that failed (or before
     // InitRender).
-    IndexBufferImpl* GetQuadIndices();
+    IndexBufferImpl* GetQuadIndices()
+    {
+        return mQuadIndicesTried ? mQuadIndices.get() : MakeQuadIndices();
+    }
     // The quads GetQuadIndices covers.
     int GetQuadIndexCapacity() const { return mQuadIndexCapacity; }
 
@@ -239,15 +259,62 @@ private:
         int mRange = 0;
     };
 
+    IndexBufferImpl* MakeQuadIndices();
     PvResultEnum RecordTarget(Texture* target);
     bool TargetNeedsRecording() const;
     PvResultEnum RecordDraw(bool indexed, int primitive, int first, int count, int lowest,
                             int range);
+    // Adds the draw to the pending one when it continues it with the state
+    // unchanged; false (and nothing changed) otherwise.
+    bool ExtendPendingDraw(bool indexed, int primitive, int first, int count, int lowest, int range)
+    {
+        const bool stateChanged = mDirty || ShaderVariablesDirty();
+        if (count < 0 || !CanMerge(indexed, primitive, first, stateChanged))
+        {
+            return false;
+        }
+        PendingDraw& pending = mPendingDraw;
+        pending.mCount += count;
+        if (indexed)
+        {
+            const int low = std::min(pending.mLowest, lowest);
+            const int end = std::max(pending.mLowest + pending.mRange, lowest + range);
+            pending.mLowest = low;
+            pending.mRange = end - low;
+        }
+        return true;
+    }
+    // Vertices (or indices) per primitive of the lists that merge; 0 for
+    // strips and fans, which never do.
+    static int VerticesPerPrimitive(int primitive)
+    {
+        switch (primitive)
+        {
+        case kPrimitiveTriangleList:
+            return 3;
+        case kPrimitiveLineList:
+            return 2;
+        case kPrimitivePointList:
+            return 1;
+        default:
+            return 0;
+        }
+    }
     PvResultEnum CreateBuiltInShaders();
     PvResultEnum CreateCaches();
     PvResultEnum PlayCommand(uint32_t opcode, bool* finished);
-    bool CanMerge(bool indexed, int primitive, int first, bool stateChanged) const;
-    bool ShaderVariablesDirty() const;
+    bool CanMerge(bool indexed, int primitive, int first, bool stateChanged) const
+    {
+        const int perPrimitive = VerticesPerPrimitive(primitive);
+        const PendingDraw& pending = mPendingDraw;
+        return !stateChanged && perPrimitive != 0 && pending.mIndexed == indexed &&
+               pending.mPrimitive == primitive && pending.mCount != 0 &&
+               int64_t(first) == int64_t(pending.mFirst) + int64_t(pending.mCount) * perPrimitive;
+    }
+    bool ShaderVariablesDirty() const
+    {
+        return mPending.mShaderImpl != nullptr && mPending.mShaderImpl->IsDirty();
+    }
 
     RenderState mApplied;
     RenderState mPending;
@@ -278,6 +345,7 @@ private:
     std::unique_ptr<ShaderTextured> mTintShader;
 
     std::vector<std::unique_ptr<BufferDoubleCacheBase>> mVertexCaches; // by format id
+    VertexCache<SVertex2D>* mSpriteVertexCache = nullptr;
     std::unique_ptr<IndexCache16> mIndexCache16;
     std::unique_ptr<IndexCache32> mIndexCache32;
     std::unique_ptr<IndexBufferImpl> mQuadIndices;

@@ -14,23 +14,6 @@ namespace render
 namespace
 {
 
-// Vertices (or indices) per primitive of the lists that merge; 0 for strips
-// and fans, which never do.
-int VerticesPerPrimitive(int primitive)
-{
-    switch (primitive)
-    {
-    case kPrimitiveTriangleList:
-        return 3;
-    case kPrimitiveLineList:
-        return 2;
-    case kPrimitivePointList:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 // Truncates toward zero; values outside int and NaN are clamped.
 int TruncateToInt(float value)
 {
@@ -301,11 +284,6 @@ PvResultEnum Render::FlushState()
     return written ? PV_OK : PV_FAIL;
 }
 
-bool Render::ShaderVariablesDirty() const
-{
-    return mPending.mShaderImpl != nullptr && mPending.mShaderImpl->IsDirty();
-}
-
 PvResultEnum Render::Draw(int primitive, int firstVertex, int primitiveCount)
 {
     if (!mRecording)
@@ -315,21 +293,6 @@ PvResultEnum Render::Draw(int primitive, int firstVertex, int primitiveCount)
     return RecordDraw(false, primitive, firstVertex, primitiveCount, 0, 0);
 }
 
-PvResultEnum Render::DrawIndexed(int primitive, int firstIndex, int primitiveCount,
-                                 int lowestVertex, int vertexCount)
-{
-    return RecordDraw(true, primitive, firstIndex, primitiveCount, lowestVertex, vertexCount);
-}
-
-bool Render::CanMerge(bool indexed, int primitive, int first, bool stateChanged) const
-{
-    const int perPrimitive = VerticesPerPrimitive(primitive);
-    const PendingDraw& pending = mPendingDraw;
-    return !stateChanged && perPrimitive != 0 && pending.mIndexed == indexed &&
-           pending.mPrimitive == primitive && pending.mCount != 0 &&
-           int64_t(first) == int64_t(pending.mFirst) + int64_t(pending.mCount) * perPrimitive;
-}
-
 PvResultEnum Render::RecordDraw(bool indexed, int primitive, int first, int count, int lowest,
                                 int range)
 {
@@ -337,20 +300,11 @@ PvResultEnum Render::RecordDraw(bool indexed, int primitive, int first, int coun
     {
         return PV_FAIL;
     }
-    const bool stateChanged = mDirty || ShaderVariablesDirty();
-    if (CanMerge(indexed, primitive, first, stateChanged))
+    if (ExtendPendingDraw(indexed, primitive, first, count, lowest, range))
     {
-        PendingDraw& pending = mPendingDraw;
-        pending.mCount += count;
-        if (indexed)
-        {
-            const int low = std::min(pending.mLowest, lowest);
-            const int end = std::max(pending.mLowest + pending.mRange, lowest + range);
-            pending.mLowest = low;
-            pending.mRange = end - low;
-        }
         return PV_OK;
     }
+    const bool stateChanged = mDirty || ShaderVariablesDirty();
     if (PvResultEnum result = FlushDraw(); result != PV_OK)
     {
         return result;

@@ -28,18 +28,6 @@ GLenum BlendFactorOf(uint32_t value)
     return GL_ONE;
 }
 
-void EnableIf(GLenum capability, bool on)
-{
-    if (on)
-    {
-        glEnable(capability);
-    }
-    else
-    {
-        glDisable(capability);
-    }
-}
-
 bool IsBlendFactor(uint32_t value)
 {
     return value <= uint32_t(BlendFactor::InverseSourceAlpha);
@@ -73,7 +61,7 @@ DeviceResult MakeShader(const GlContextRef& context, const ShaderCode& code, Sha
 } // namespace
 
 DeviceResult GlDevice::Create(SDL_Window* window, const PresentParameters& parameters,
-                              bool ignoreS3tc, std::unique_ptr<GraphicsDevice>* out)
+                              const GlDeviceOptions& options, std::unique_ptr<GraphicsDevice>* out)
 {
     if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0)
     {
@@ -100,8 +88,11 @@ DeviceResult GlDevice::Create(SDL_Window* window, const PresentParameters& param
     HoldSdlWindow(window);
     shared->mWindow = window;
     shared->mContext = context;
-    const bool s3tc = !ignoreS3tc && epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    const bool s3tc =
+        !options.mIgnoreS3tc && epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     std::unique_ptr<GlDevice> device(new GlDevice(shared, parameters, s3tc));
+    device->mLockableBackBuffer = options.mLockableBackBuffer;
+    device->TakeParameters(parameters);
     device->ApplyWindowMode(parameters);
     if (!device->MakeBackBuffer(parameters.mBackBufferWidth, parameters.mBackBufferHeight))
     {
@@ -184,37 +175,6 @@ void GlDevice::ReadCapabilities()
     mCaps.mAnisotropicMagFilter = anisotropic;
 }
 
-// The back buffer: a colour buffer without alpha and, when asked for, a
-// 24-bit depth and 8-bit stencil buffer. A size of 0 takes the window's.
-bool GlDevice::MakeBackBuffer(unsigned width, unsigned height)
-{
-    if (width == 0 || height == 0)
-    {
-        int drawableWidth = 0;
-        int drawableHeight = 0;
-        SDL_GL_GetDrawableSize(mContext->mWindow, &drawableWidth, &drawableHeight);
-        width = width == 0 ? unsigned(std::max(drawableWidth, 1)) : width;
-        height = height == 0 ? unsigned(std::max(drawableHeight, 1)) : height;
-    }
-    if (mBackFramebuffer == 0)
-    {
-        glGenFramebuffers(1, &mBackFramebuffer);
-        glGenRenderbuffers(1, &mBackColor);
-        glGenRenderbuffers(1, &mBackDepth);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, mBackColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, GLsizei(width), GLsizei(height));
-    glBindRenderbuffer(GL_RENDERBUFFER, mBackDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height));
-    glBindFramebuffer(GL_FRAMEBUFFER, mBackFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mBackColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              mParameters.mAutoDepthStencil ? mBackDepth : 0);
-    mBackWidth = width;
-    mBackHeight = height;
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
-
 // Full screen takes the display mode of the back buffer's size; windowed, the
 // window takes the back buffer's size.
 void GlDevice::ApplyWindowMode(const PresentParameters& parameters)
@@ -288,6 +248,15 @@ void GlDevice::ResetState()
     BindTarget(nullptr);
 }
 
+void GlDevice::TakeParameters(const PresentParameters& parameters)
+{
+    mParameters = parameters;
+    if (mLockableBackBuffer)
+    {
+        mParameters.mFlags |= kPresentLockableBackBuffer;
+    }
+}
+
 DeviceResult GlDevice::GetCapabilities(DeviceCapabilities* out)
 {
     *out = mCaps;
@@ -312,7 +281,7 @@ DeviceResult GlDevice::Reset(const PresentParameters& parameters)
         mNeedsReset = true;
         return DeviceResult::InvalidCall;
     }
-    mParameters = parameters;
+    TakeParameters(parameters);
     ApplyWindowMode(parameters);
     if (!MakeBackBuffer(parameters.mBackBufferWidth, parameters.mBackBufferHeight))
     {
@@ -321,80 +290,6 @@ DeviceResult GlDevice::Reset(const PresentParameters& parameters)
     }
     ResetState();
     mNeedsReset = false;
-    return DeviceResult::Ok;
-}
-
-// The back buffer onto the window, turned the right way up (its row 0 is
-// the top row), stretched when the window's size differs.
-DeviceResult GlDevice::Present()
-{
-    if (!mContext->Use() || mInScene)
-    {
-        return DeviceResult::InvalidCall;
-    }
-    if (mNeedsReset)
-    {
-        return DeviceResult::DeviceLost;
-    }
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(mContext->mWindow, &width, &height);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mBackFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool sameSize = unsigned(width) == mBackWidth && unsigned(height) == mBackHeight;
-    glBlitFramebuffer(0, 0, GLint(mBackWidth), GLint(mBackHeight), 0, height, width, 0,
-                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(mContext->mWindow);
-    // The target, viewport and scissor rectangle stay as they were.
-    glBindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
-    ApplyScissor();
-    return glGetError() == GL_OUT_OF_MEMORY ? DeviceResult::OutOfVideoMemory : DeviceResult::Ok;
-}
-
-// The viewport of the current target, within the scissor rectangle while the
-// scissor test is on; colour, depth and stencil whatever their write masks.
-DeviceResult GlDevice::Clear(unsigned flags, uint32_t color, float z, uint32_t stencil)
-{
-    if (flags == 0 || flags > 7 || !mContext->Use())
-    {
-        return DeviceResult::InvalidCall;
-    }
-    int left = int(mViewport.mX);
-    int top = int(mViewport.mY);
-    int right = left + int(mViewport.mWidth);
-    int bottom = top + int(mViewport.mHeight);
-    if (mRenderStates[DeviceRenderState::ScissorTestEnable] != 0)
-    {
-        left = std::max(left, mScissor.mLeft);
-        top = std::max(top, mScissor.mTop);
-        right = std::min(right, mScissor.mRight);
-        bottom = std::min(bottom, mScissor.mBottom);
-    }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
-    GLbitfield mask = 0;
-    if (flags & kClearTarget)
-    {
-        mask |= GL_COLOR_BUFFER_BIT;
-        glClearColor(float((color >> 16) & 255) / 255.0f, float((color >> 8) & 255) / 255.0f,
-                     float(color & 255) / 255.0f, float(color >> 24) / 255.0f);
-    }
-    if (flags & kClearZBuffer)
-    {
-        mask |= GL_DEPTH_BUFFER_BIT;
-        glDepthMask(GL_TRUE);
-        glClearDepth(z);
-    }
-    if (flags & kClearStencil)
-    {
-        mask |= GL_STENCIL_BUFFER_BIT;
-        glStencilMask(0xFF);
-        glClearStencil(GLint(stencil & 0xFF));
-    }
-    glClear(mask);
-    glDepthMask(mRenderStates[DeviceRenderState::ZWriteEnable] != 0 ? GL_TRUE : GL_FALSE);
-    ApplyScissor();
     return DeviceResult::Ok;
 }
 
@@ -416,97 +311,6 @@ DeviceResult GlDevice::EndScene()
     }
     mInScene = false;
     return DeviceResult::Ok;
-}
-
-DeviceResult GlDevice::GetBackBuffer(std::unique_ptr<GpuSurface>* out)
-{
-    *out = std::make_unique<GlSurface>(mContext, mBackFramebuffer, mBackWidth, mBackHeight, true,
-                                       nullptr);
-    return DeviceResult::Ok;
-}
-
-GLuint GlDevice::CurrentFramebuffer()
-{
-    return mTarget != nullptr ? mTarget->GetFramebuffer() : mBackFramebuffer;
-}
-
-// Binds a target (null: the back buffer) with viewport and scissor rectangle
-// over all of it, as a target change does on Direct3D 9. A render target no
-// larger than the back buffer shares its depth-stencil buffer.
-void GlDevice::BindTarget(GlSurface* surface)
-{
-    GLuint framebuffer = mBackFramebuffer;
-    mTargetWidth = mBackWidth;
-    mTargetHeight = mBackHeight;
-    if (surface != nullptr && surface->IsTexture())
-    {
-        framebuffer = surface->GetFramebuffer();
-        mTargetWidth = surface->GetWidth();
-        mTargetHeight = surface->GetHeight();
-    }
-    mTarget = surface;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    if (surface != nullptr && surface->IsTexture())
-    {
-        const bool fits = mParameters.mAutoDepthStencil && mTargetWidth <= mBackWidth &&
-                          mTargetHeight <= mBackHeight;
-        const GLuint depth = fits ? mBackDepth : 0;
-        if (surface->mDepthAttached != depth)
-        {
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      depth);
-            surface->mDepthAttached = depth;
-        }
-    }
-    SetViewport(Viewport{0, 0, mTargetWidth, mTargetHeight, 0.0f, 1.0f});
-    mScissor = ScissorRect{0, 0, int(mTargetWidth), int(mTargetHeight)};
-    ApplyScissor();
-}
-
-DeviceResult GlDevice::SetRenderTarget(unsigned index, GpuSurface* surface)
-{
-    auto* target = dynamic_cast<GlSurface*>(surface);
-    if (index != 0 || target == nullptr || !target->IsRenderTarget() || !mContext->Use() ||
-        (target->IsTexture() && target->GetFramebuffer() == 0))
-    {
-        return DeviceResult::InvalidCall;
-    }
-    BindTarget(target->IsTexture() ? target : nullptr);
-    return DeviceResult::Ok;
-}
-
-DeviceResult GlDevice::SetViewport(const Viewport& viewport)
-{
-    if (viewport.mWidth == 0 || viewport.mHeight == 0 || !mContext->Use())
-    {
-        return DeviceResult::InvalidCall;
-    }
-    mViewport = viewport;
-    ++mViewportVersion;
-    glViewport(GLint(viewport.mX), GLint(viewport.mY), GLsizei(viewport.mWidth),
-               GLsizei(viewport.mHeight));
-    glDepthRange(viewport.mMinZ, viewport.mMaxZ);
-    return DeviceResult::Ok;
-}
-
-DeviceResult GlDevice::SetScissorRect(const ScissorRect& rect)
-{
-    if (rect.mRight < rect.mLeft || rect.mBottom < rect.mTop || !mContext->Use())
-    {
-        return DeviceResult::InvalidCall;
-    }
-    mScissor = rect;
-    ApplyScissor();
-    return DeviceResult::Ok;
-}
-
-// Target rows count from the top in memory, so a rectangle from the top-left
-// corner is the framebuffer's rectangle as it stands.
-void GlDevice::ApplyScissor()
-{
-    EnableIf(GL_SCISSOR_TEST, mRenderStates[DeviceRenderState::ScissorTestEnable] != 0);
-    glScissor(mScissor.mLeft, mScissor.mTop, mScissor.mRight - mScissor.mLeft,
-              mScissor.mBottom - mScissor.mTop);
 }
 
 void GlDevice::ApplyBlend()
@@ -565,17 +369,12 @@ DeviceResult GlDevice::SetRenderState(DeviceRenderState state, uint32_t value)
         glDepthMask(value != 0 ? GL_TRUE : GL_FALSE);
         return DeviceResult::Ok;
     case DeviceRenderState::CullMode:
-        // Window coordinates run as the target's rows do, from the top, so a
-        // triangle that turns clockwise on the screen turns counter-clockwise
-        // by OpenGL's reckoning.
         if (value > uint32_t(CullMode::CounterClockwise))
         {
             return DeviceResult::InvalidCall;
         }
         mRenderStates[state] = value;
-        EnableIf(GL_CULL_FACE, value != uint32_t(CullMode::None));
-        glCullFace(GL_BACK);
-        glFrontFace(value == uint32_t(CullMode::Clockwise) ? GL_CW : GL_CCW);
+        ApplyCullMode();
         return DeviceResult::Ok;
     case DeviceRenderState::VertexColor:
     case DeviceRenderState::AmbientMaterialSource:
@@ -821,19 +620,6 @@ DeviceResult GlDevice::SetShaderConstant(ShaderStage stage, const ShaderConstant
     std::copy(values, values + count, file.begin() + constant.mRegister * 4);
     ++mConstantsVersion;
     return DeviceResult::Ok;
-}
-
-bool GlDevice::ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>* pixels)
-{
-    if (x < 0 || y < 0 || width <= 0 || height <= 0 || unsigned(x + width) > mTargetWidth ||
-        unsigned(y + height) > mTargetHeight || !mContext->Use())
-    {
-        return false;
-    }
-    pixels->assign(size_t(width) * size_t(height), 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentFramebuffer());
-    glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
-    return glGetError() == GL_NO_ERROR;
 }
 
 void GlDevice::Forget(const void* resource)

@@ -4,13 +4,16 @@
 // behaving as a Direct3D 9 device does for the renderer. Internal to this
 // folder: GlGraphicsSystem.h is the public side.
 //
-// Orientation. Every target, the back buffer included, is a framebuffer
-// object whose memory row 0 is the top row, as texture uploads are; Present
-// blits the back buffer onto the window upside down. Vertex programs end by
-// moving positions half a pixel (Direct3D puts pixel centres on integer
-// coordinates, OpenGL half way between) and turning them upside down, so a
-// top-left origin holds for viewports, scissor rectangles, texture rows and
-// render targets alike, and render targets sample the same way up as images.
+// Orientation. Render targets are framebuffer objects whose memory row 0 is
+// the top row, as texture uploads are. Vertex programs end by moving positions
+// half a pixel (Direct3D puts pixel centres on integer coordinates, OpenGL
+// half way between) and turning them upside down, so a top-left origin holds
+// for viewports, scissor rectangles, texture rows and render targets alike,
+// and render targets sample the same way up as images. The back buffer is the
+// window's own framebuffer where it can be (see GlTargets.cpp), whose rows
+// count from the bottom: there programs leave positions the right way up and
+// the device turns rectangles over instead; otherwise it is a framebuffer
+// object too, which Present copies onto the window upside down.
 //
 // Constants live in per-stage register files, as on a Direct3D 9 device: they
 // keep their values across program changes, and the program in use takes
@@ -50,14 +53,29 @@ struct GlContext
 };
 using GlContextRef = std::shared_ptr<GlContext>;
 
+inline void EnableIf(GLenum capability, bool on)
+{
+    if (on)
+    {
+        glEnable(capability);
+    }
+    else
+    {
+        glDisable(capability);
+    }
+}
+
 // Texture unit that uploads bind to, so that they leave the samplers' units
 // alone (OpenGL offers at least 48 units; programs use 0 to 15).
 constexpr unsigned kGlUploadUnit = 16;
 constexpr unsigned kGlSamplerUnits = 16;
 constexpr unsigned kGlConstantRegisters = 256;
 
-// The memory of a vertex or index buffer: a copy in system memory that locks
-// hand out, and the OpenGL buffer that Unlock fills from it.
+// The memory of a vertex or index buffer. Dynamic buffers, filled anew every
+// frame, are locked by mapping the OpenGL buffer itself, so that what the
+// engine writes needs no further copy. The others keep a copy in system
+// memory that locks hand out and Unlock uploads, and that outlives the
+// OpenGL buffer's contents.
 class GlBufferStore
 {
 public:
@@ -70,13 +88,16 @@ public:
     DeviceResult Unlock();
 
     GLuint GetName() const { return mName; }
-    unsigned GetByteLength() const { return unsigned(mBytes.size()); }
+    unsigned GetByteLength() const { return mByteLength; }
     bool IsLocked() const { return mLocked; }
 
 private:
+    bool IsMapped() const { return (mUsage & kBufferDynamic) != 0; }
+
     GlContextRef mContext;
     GLuint mName = 0;
-    std::vector<uint8_t> mBytes;
+    unsigned mByteLength;
+    std::vector<uint8_t> mBytes; // buffers that are not mapped
     unsigned mUsage;
     MemoryPool mPool;
     bool mLocked = false;
@@ -258,17 +279,30 @@ struct GlProgram
     uint64_t mViewportVersion = 0;
 };
 
+// What tests change about the devices the graphics system makes.
+struct GlDeviceOptions
+{
+    // DXT textures decoded here and the DXT formats reported absent, as on a
+    // driver without S3TC.
+    bool mIgnoreS3tc = false;
+    // Every back buffer lockable, whatever the parameters ask.
+    bool mLockableBackBuffer = false;
+};
+
 class GlDevice : public GraphicsDevice
 {
 public:
     // Makes the context in the window and the back buffer; Failed when the
     // window has no OpenGL 3.3 core context to give.
     static DeviceResult Create(SDL_Window* window, const PresentParameters& parameters,
-                               bool ignoreS3tc, std::unique_ptr<GraphicsDevice>* out);
+                               const GlDeviceOptions& options,
+                               std::unique_ptr<GraphicsDevice>* out);
     ~GlDevice() override;
 
     // Rows from the top of the current target, as 0xAARRGGBB.
     bool ReadPixels(int x, int y, int width, int height, std::vector<uint32_t>* pixels);
+    // The back buffer is the window's own framebuffer.
+    bool DrawsToWindow() const { return mDrawsToWindow; }
     // A resource going away: bindings to it are dropped.
     void Forget(const void* resource);
     // A program going away: so do the linked pairs it is part of.
@@ -330,15 +364,28 @@ private:
 
     GlDevice(GlContextRef context, const PresentParameters& parameters, bool s3tc);
     void ReadCapabilities();
-    bool MakeBackBuffer(unsigned width, unsigned height);
     void ApplyWindowMode(const PresentParameters& parameters);
+    // The parameters with what the options add.
+    void TakeParameters(const PresentParameters& parameters);
     // The states of a new or reset device.
     void ResetState();
-    void BindTarget(GlSurface* surface);
-    GLuint CurrentFramebuffer();
     void ApplyBlend();
     void ApplySampler(unsigned unit);
+
+    // Targets (GlTargets.cpp).
+    bool MakeBackBuffer(unsigned width, unsigned height);
+    bool WindowFramebufferFits();
+    bool WindowHasBackBufferSize() const;
+    void BindTarget(GlSurface* surface);
+    void ApplyTarget();
+    GLuint CurrentFramebuffer();
+    bool TargetIsWindow() const { return mTarget == nullptr && mDrawsToWindow; }
+    // The first row of a run of rows given from the top of the target, as
+    // OpenGL counts the target's rows.
+    int RowsFromBottom(int top, int height) const;
+    void ApplyViewport();
     void ApplyScissor();
+    void ApplyCullMode();
 
     // Draws (GlDraw.cpp).
     DeviceResult PrepareDraw(unsigned vertexEnd);
@@ -349,6 +396,7 @@ private:
 
     GlContextRef mContext;
     PresentParameters mParameters;
+    bool mLockableBackBuffer = false;
     DeviceCapabilities mCaps;
     bool mS3tc;
     bool mNeedsReset = false;
@@ -360,6 +408,10 @@ private:
     GLuint mBackDepth = 0;
     unsigned mBackWidth = 0;
     unsigned mBackHeight = 0;
+    // The window's framebuffer has what the back buffer needs, whatever its
+    // size; and, with the size too, it is the back buffer.
+    bool mWindowFramebufferFits = false;
+    bool mDrawsToWindow = false;
     std::array<GLuint, kGlSamplerUnits> mSamplers{};
 
     GlSurface* mTarget = nullptr; // null: the back buffer

@@ -182,7 +182,7 @@ void GlDevice::UploadConstants(GlProgram& program)
     if (program.mViewportVersion != mViewportVersion)
     {
         glUniform4f(program.mFixupLocation, 1.0f / float(mViewport.mWidth),
-                    -1.0f / float(mViewport.mHeight), 0.0f, 0.0f);
+                    -1.0f / float(mViewport.mHeight), TargetIsWindow() ? 1.0f : -1.0f, 0.0f);
         program.mViewportVersion = mViewportVersion;
     }
 }

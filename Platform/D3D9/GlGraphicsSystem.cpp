@@ -9,10 +9,10 @@ namespace platform
 namespace
 {
 
-bool& IgnoreS3tc()
+GlDeviceOptions& Options()
 {
-    static bool ignore = false;
-    return ignore;
+    static GlDeviceOptions options;
+    return options;
 }
 
 DisplayFormat FormatOf(Uint32 format)
@@ -52,7 +52,7 @@ public:
                               bool multithreaded, std::unique_ptr<GraphicsDevice>* out) override
     {
         SDL_Window* window = GetSdlWindow(FromPresentWindow(parameters.mWindow));
-        return GlDevice::Create(window, parameters, IgnoreS3tc(), out);
+        return GlDevice::Create(window, parameters, Options(), out);
     }
 };
 
@@ -80,9 +80,20 @@ bool ReadRenderTargetPixels(GraphicsDevice& device, int x, int y, int width, int
     return gl != nullptr && gl->ReadPixels(x, y, width, height, pixels);
 }
 
+bool DrawsToWindow(GraphicsDevice& device)
+{
+    auto* gl = dynamic_cast<GlDevice*>(&device);
+    return gl != nullptr && gl->DrawsToWindow();
+}
+
 void SetIgnoreS3tc(bool ignore)
 {
-    IgnoreS3tc() = ignore;
+    Options().mIgnoreS3tc = ignore;
+}
+
+void SetLockableBackBuffer(bool lockable)
+{
+    Options().mLockableBackBuffer = lockable;
 }
 
 } // namespace platform

@@ -27,8 +27,14 @@ WindowHandle FromPresentWindow(void* window);
 // or the rectangle leaves the target.
 bool ReadRenderTargetPixels(GraphicsDevice& device, int x, int y, int width, int height,
                             std::vector<uint32_t>* pixels);
+// For tests: whether the device's back buffer is the window's own framebuffer
+// (drawn into directly) rather than memory of its own copied onto the window.
+bool DrawsToWindow(GraphicsDevice& device);
 // Devices made afterwards behave as on a driver without S3TC: DXT textures
 // are decoded in software and the DXT formats reported absent.
 void SetIgnoreS3tc(bool ignore);
+// Devices made afterwards keep every back buffer in memory of its own, as
+// kPresentLockableBackBuffer asks.
+void SetLockableBackBuffer(bool lockable);
 
 } // namespace platform

@@ -59,8 +59,12 @@ bool GlContext::Use()
 
 GlBufferStore::GlBufferStore(GlContextRef context, unsigned byteLength, unsigned usage,
                              MemoryPool pool)
-    : mContext(std::move(context)), mBytes(byteLength), mUsage(usage), mPool(pool)
+    : mContext(std::move(context)), mByteLength(byteLength), mUsage(usage), mPool(pool)
 {
+    if (!IsMapped())
+    {
+        mBytes.resize(byteLength);
+    }
     if (mPool == MemoryPool::Default)
     {
         ++mContext->mLiveDefaultPool;
@@ -95,10 +99,30 @@ DeviceResult GlBufferStore::Lock(unsigned offset, unsigned size, bool discard, v
     {
         return DeviceResult::InvalidCall;
     }
+    if (IsMapped())
+    {
+        // Read access too: the engine moves the positions it wrote in place.
+        if (mName == 0 || !mContext->Use())
+        {
+            return DeviceResult::InvalidCall;
+        }
+        glBindBuffer(GL_COPY_WRITE_BUFFER, mName);
+        *bits = span == 0 ? nullptr
+                          : glMapBufferRange(GL_COPY_WRITE_BUFFER, GLintptr(offset),
+                                             GLsizeiptr(span), GL_MAP_READ_BIT | GL_MAP_WRITE_BIT);
+        if (span != 0 && *bits == nullptr)
+        {
+            return glGetError() == GL_OUT_OF_MEMORY ? DeviceResult::OutOfVideoMemory
+                                                    : DeviceResult::Failed;
+        }
+    }
+    else
+    {
+        *bits = mBytes.data() + offset;
+    }
     mLocked = true;
     mLockOffset = offset;
     mLockSize = span;
-    *bits = mBytes.data() + offset;
     return DeviceResult::Ok;
 }
 
@@ -114,6 +138,11 @@ DeviceResult GlBufferStore::Unlock()
         return DeviceResult::Ok;
     }
     glBindBuffer(GL_COPY_WRITE_BUFFER, mName);
+    if (IsMapped())
+    {
+        return glUnmapBuffer(GL_COPY_WRITE_BUFFER) == GL_TRUE ? DeviceResult::Ok
+                                                              : DeviceResult::Failed;
+    }
     if (mLockOffset == 0 && mLockSize == GetByteLength())
     {
         // The whole buffer: new storage, so that draws still reading the old

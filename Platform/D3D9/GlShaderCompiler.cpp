@@ -345,8 +345,9 @@ bool BindInterface(spirv_cross::CompilerGLSL& compiler,
 
 // The vertex program's own main becomes zv_main; the new main moves the
 // position by half a pixel (zv_PosFixup.xy = 1 / viewport width, -1 /
-// viewport height), turns it upside down for top-down framebuffer rows and
-// maps depth 0..1 onto OpenGL's -1..1. Colour outputs are clamped to 0..1 as
+// viewport height), turns it upside down for top-down framebuffer rows
+// (zv_PosFixup.z = -1; 1 leaves it for a target whose rows count from the
+// bottom) and maps depth 0..1 onto OpenGL's -1..1. Colour outputs are clamped to 0..1 as
 // the colour registers of shader models below 3.0 are.
 bool AddVertexEpilogue(bool positionOutput, const std::vector<std::string>& clampedColors,
                        std::string* glsl, std::string* messages)
@@ -373,7 +374,7 @@ bool AddVertexEpilogue(bool positionOutput, const std::vector<std::string>& clam
         *glsl += "    " + color + " = clamp(" + color + ", 0.0, 1.0);\n";
     }
     *glsl += "    gl_Position.xy += zv_PosFixup.xy * gl_Position.w;\n"
-             "    gl_Position.y = -gl_Position.y;\n"
+             "    gl_Position.y *= zv_PosFixup.z;\n"
              "    gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;\n"
              "}\n";
     return true;

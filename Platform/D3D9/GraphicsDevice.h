@@ -114,6 +114,13 @@ struct DisplayMode
     DisplayFormat mFormat = DisplayFormat::Unknown;
 };
 
+enum PresentFlags : unsigned
+{
+    // The back buffer is kept in memory of its own and copied onto the window
+    // by Present, so that it can be read at any time, presented or not.
+    kPresentLockableBackBuffer = 1,
+};
+
 struct PresentParameters
 {
     unsigned mBackBufferWidth = 0;
@@ -125,8 +132,8 @@ struct PresentParameters
     void* mWindow = nullptr; // the native window of Platform/Win32
     bool mWindowed = true;
     bool mAutoDepthStencil = true; // a 24-bit depth, 8-bit stencil buffer
-    unsigned mFlags = 0;
-    unsigned mRefreshRate = 0; // 0: the display's default
+    unsigned mFlags = 0;           // PresentFlags
+    unsigned mRefreshRate = 0;     // 0: the display's default
     PresentInterval mPresentInterval = PresentInterval::Immediate;
 };
 

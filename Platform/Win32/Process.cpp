@@ -1,7 +1,9 @@
 #include "Platform/Win32/Process.h"
 
-#include <cstdlib>
+#include <malloc.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace platform
 {
@@ -18,7 +20,26 @@ bool IsAbsoluteFolder(const char* value)
 {
     return value != nullptr && value[0] == '/';
 }
+
+// Free memory at the top of the heap is kept up to this much instead of
+// being returned at every free.
+constexpr int kTrimThreshold = 256 << 20;
+// Blocks below this size come from the heap, where a freed one is reused,
+// instead of being mapped and unmapped one by one. Setting the trim threshold
+// fixes glibc's self-adjusting mapping threshold at its start value (128 KiB),
+// so it is set here to the highest value that adjustment would reach.
+constexpr int kMmapThreshold = 32 << 20;
+// What the heap takes from the system beyond a request when it grows, so
+// that the first frames grow it a few times rather than at every block.
+constexpr int kTopPad = 16 << 20;
 } // namespace
+
+void KeepFreedHeapMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+    mallopt(M_TOP_PAD, kTopPad);
+}
 
 void SetCommandLine(int argc, const char* const* argv)
 {

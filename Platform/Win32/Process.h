@@ -14,6 +14,13 @@ void SetCommandLine(int argc, const char* const* argv);
 // The whole command line, program name first, as UTF-8 texts.
 std::vector<std::string> GetCommandLineArguments();
 
+// Lets the heap keep the memory a frame frees for the next frame: a frame
+// allocates and frees the same large blocks (the OpenGL driver's buffer
+// storage, decoded pictures, caches), and handing them back to the system at
+// once makes the next frame fault every page in again. Called once at start,
+// before anything allocates much.
+void KeepFreedHeapMemory();
+
 // Nothing to initialise on this system; kept so start-up reads as one sequence.
 inline void InitializeCom() {}
 inline void UninitializeCom() {}

@@ -92,7 +92,13 @@ bool MakeSdlWindow(WindowRecord& record, int iconId)
     std::string title = WideToUtf8(record.mCaption);
     int width = std::max(1, record.mClientWidth);
     int height = std::max(1, record.mClientHeight);
-    // OpenGL where available, so that the graphics device can draw here.
+    // OpenGL where available, so that the graphics device can draw here; the
+    // window's framebuffer has the depth-stencil buffer of a back buffer
+    // (24-bit depth, 8-bit stencil) and no alpha, so that the device can draw
+    // straight into it.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     record.mSdlWindow = SDL_CreateWindow(title.c_str(), record.mClientX, record.mClientY, width,
                                          height, flags | SDL_WINDOW_OPENGL);
     if (record.mSdlWindow == nullptr)

@@ -7,29 +7,16 @@
 //
 //   startup_bench <path to zenth_integration_app> [runs, default 10]
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "Tools/bench/child_process.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace
 {
-
-long long Now()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 double Median(std::vector<double> values)
 {
@@ -41,41 +28,12 @@ double Median(std::vector<double> values)
 // One run: the readings the program printed, relative to its spawn.
 bool Run(const char* program, double* total, double* engine)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-    {
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    char* arguments[] = {const_cast<char*>(program), nullptr};
-    pid_t child = 0;
-    const long long spawned = Now();
-    const int error = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (error != 0)
-    {
-        close(pipeEnds[0]);
-        std::fprintf(stderr, "cannot start %s: %s\n", program, std::strerror(error));
-        return false;
-    }
     std::string output;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-    {
-        output.append(buffer, size_t(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    long long spawned = 0;
+    const bool finished = bench::RunChild({program}, &output, &spawned);
     const size_t first = output.find("first-frame-ns ");
     const size_t start = output.find("engine-start-ns ");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || first == std::string::npos ||
-        start == std::string::npos)
+    if (!finished || first == std::string::npos || start == std::string::npos)
     {
         std::fprintf(stderr, "the run failed:\n%s\n", output.c_str());
         return false;

@@ -1,6 +1,8 @@
 // The Direct3D 9 back end on the OpenGL device in a real window on the X
 // display the tests run under (Xvfb with llvmpipe in CI), reading pixels back
-// from the target. Skipped when there is no display at all.
+// from the target. Every test runs twice: with the back buffer drawn straight
+// into the window's framebuffer, and kept off the window in memory of its own
+// (a lockable back buffer). Skipped when there is no display at all.
 
 #include "Core/App/Application.h"
 #include "Core/App/Window.h"
@@ -58,7 +60,8 @@ bool Near(uint32_t actual, uint32_t expected, int tolerance)
     return true;
 }
 
-class RenderDX9Display : public testing::Test
+// The parameter: the back buffer is lockable, so off the window.
+class RenderDX9Display : public testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
@@ -68,12 +71,15 @@ protected:
             GTEST_SKIP() << "no X display";
         }
         ASSERT_TRUE(mWindow.Open(L"RenderDX9DisplayTest", kWidth, kHeight));
+        platform::SetLockableBackBuffer(GetParam());
         Start();
+        ASSERT_EQ(platform::DrawsToWindow(*mRender->GetDevice()), !GetParam());
     }
 
     void TearDown() override
     {
         Stop();
+        platform::SetLockableBackBuffer(false);
         platform::SetIgnoreS3tc(false);
         render::SetShaderTextReader(nullptr);
         base::SingletoneBase::DestroyAll();
@@ -133,9 +139,9 @@ protected:
         return mTextures.back().get();
     }
 
-    // One frame into the state's target, not presented, so that the target
-    // can be read afterwards.
-    void Frame(uint32_t clear, const std::function<void()>& draws)
+    // One frame into the state's target, presented only when asked, so that
+    // the target can be read afterwards.
+    void Frame(uint32_t clear, const std::function<void()>& draws, bool present = false)
     {
         ASSERT_TRUE(mRender->IsReady());
         ASSERT_EQ(mRender->BeginFrame(), PV_OK);
@@ -143,6 +149,10 @@ protected:
         ASSERT_EQ(mRender->Clear(render::kClearColor, render::Color(clear), 1.0f, 0), PV_OK);
         draws();
         ASSERT_EQ(mRender->EndFrame(), PV_OK);
+        if (present)
+        {
+            ASSERT_EQ(mRender->Present(), PV_OK);
+        }
         ASSERT_EQ(mRender->Execute(), PV_OK);
     }
 
@@ -216,7 +226,7 @@ protected:
     bool mUse32BitIndices = false;
 };
 
-TEST_F(RenderDX9Display, CapabilitiesComeFromTheContext)
+TEST_P(RenderDX9Display, CapabilitiesComeFromTheContext)
 {
     const render::RenderCaps& caps = mRender->GetCaps();
     EXPECT_GE(caps.mMaxTextureWidth, 2048u);
@@ -232,7 +242,7 @@ TEST_F(RenderDX9Display, CapabilitiesComeFromTheContext)
 // The half-pixel offset of the image draws meets the device's pixel centres:
 // every texel lands on exactly one pixel, unblurred, with 16- and 32-bit
 // indices alike.
-TEST_F(RenderDX9Display, ATexturedQuadLandsOnExactPixels)
+TEST_P(RenderDX9Display, ATexturedQuadLandsOnExactPixels)
 {
     const render::TextureDX9* texture = MakeTexture(16, 16, Gradient);
     Frame(kBlack,
@@ -261,7 +271,7 @@ TEST_F(RenderDX9Display, ATexturedQuadLandsOnExactPixels)
 
 // A render target holds its picture the same way up as the back buffer, and
 // drawn onto the back buffer it shows the same way up again.
-TEST_F(RenderDX9Display, ARenderTargetKeepsItsOrientation)
+TEST_P(RenderDX9Display, ARenderTargetKeepsItsOrientation)
 {
     const render::TextureDX9* picture = MakeTexture(16, 16, Gradient);
     render::TextureDX9* target = MakeRenderTarget(32, 32);
@@ -287,7 +297,7 @@ TEST_F(RenderDX9Display, ARenderTargetKeepsItsOrientation)
     EXPECT_EQ(Pixel(50 + 20, 20 + 20), kBlack);
 }
 
-TEST_F(RenderDX9Display, TheScissorRectangleClipsInTargetPixels)
+TEST_P(RenderDX9Display, TheScissorRectangleClipsInTargetPixels)
 {
     const render::TextureDX9* white = MakeTexture(4, 4, [](int, int) { return kWhite; });
     mState.mScissorOn = true;
@@ -319,7 +329,7 @@ TEST_F(RenderDX9Display, TheScissorRectangleClipsInTargetPixels)
 
 // Half-transparent red over blue; the back buffer has no alpha. Alpha itself
 // blends by (one, one) of its own, which a render target shows.
-TEST_F(RenderDX9Display, BlendModesMixAsTheyShould)
+TEST_P(RenderDX9Display, BlendModesMixAsTheyShould)
 {
     struct Case
     {
@@ -348,7 +358,7 @@ TEST_F(RenderDX9Display, BlendModesMixAsTheyShould)
     EXPECT_TRUE(Near(Pixel(2, 2), 0xC080007Fu, 1)) << std::hex << Pixel(2, 2);
 }
 
-TEST_F(RenderDX9Display, TheGeometryAndTintShadersDraw)
+TEST_P(RenderDX9Display, TheGeometryAndTintShadersDraw)
 {
     Frame(kBlack, [&] { Rectangle(4, 6, 10, 5, 0xFF20C040u); });
     EXPECT_EQ(Pixel(4, 6), 0xFF20C040u);
@@ -387,7 +397,7 @@ public:
     render::ShaderVector4Variable* mScale = nullptr;
 };
 
-TEST_F(RenderDX9Display, AFileShaderPairCompilesAndDraws)
+TEST_P(RenderDX9Display, AFileShaderPairCompilesAndDraws)
 {
     const std::string folder = mFolder.Folder() + "Shaders/Scaled/";
     mFolder.WriteFile("Shaders/Scaled/VS.hlsl", "float4x4 Proj;\n"
@@ -441,7 +451,7 @@ TEST_F(RenderDX9Display, AFileShaderPairCompilesAndDraws)
 
 // One DXT1 block of two colours: the left half c0 (red), the right half c1
 // (blue), whether the driver decodes the blocks or the device does.
-TEST_F(RenderDX9Display, DxtTexturesDrawWithAndWithoutS3tc)
+TEST_P(RenderDX9Display, DxtTexturesDrawWithAndWithoutS3tc)
 {
     for (bool ignore : {false, true})
     {
@@ -472,7 +482,7 @@ TEST_F(RenderDX9Display, DxtTexturesDrawWithAndWithoutS3tc)
 
 // A windowed mode switch resizes the window and the back buffer; what was
 // drawn before is drawn again.
-TEST_F(RenderDX9Display, SwitchScreenModeResizesTheWindowAndTheBackBuffer)
+TEST_P(RenderDX9Display, SwitchScreenModeResizesTheWindowAndTheBackBuffer)
 {
     const render::TextureDX9* picture = MakeTexture(16, 16, Gradient);
     render::TextureDX9* target = MakeRenderTarget(16, 16);
@@ -487,6 +497,7 @@ TEST_F(RenderDX9Display, SwitchScreenModeResizesTheWindowAndTheBackBuffer)
     EXPECT_EQ(width, 80);
     EXPECT_EQ(height, 64);
     EXPECT_NE(target->GetGpuTexture(), nullptr);
+    EXPECT_EQ(platform::DrawsToWindow(*mRender->GetDevice()), !GetParam());
 
     Frame(kBlack, [&] { Quad(picture, 64, 48, 16); });
     EXPECT_EQ(Pixel(64, 48), Gradient(0, 0));
@@ -494,5 +505,57 @@ TEST_F(RenderDX9Display, SwitchScreenModeResizesTheWindowAndTheBackBuffer)
     std::vector<uint32_t> outside;
     EXPECT_FALSE(platform::ReadRenderTargetPixels(*mRender->GetDevice(), 80, 0, 1, 1, &outside));
 }
+
+// A present leaves target, viewport and scissor rectangle as they were: the
+// frame after it, which records no state, draws and clips as the first did.
+TEST_P(RenderDX9Display, TheFrameAfterAPresentDrawsLikeTheFirst)
+{
+    const render::TextureDX9* texture = MakeTexture(16, 16, Gradient);
+    mState.mScissorOn = true;
+    const float rect[4] = {0, 0, 20, kHeight};
+    std::copy(std::begin(rect), std::end(rect), mState.mScissorRect);
+    for (bool present : {true, false})
+    {
+        Frame(
+            kBlack, [&] { Quad(texture, 8, 4, 16); }, present);
+    }
+    EXPECT_EQ(Pixel(8, 4), Gradient(0, 0));
+    EXPECT_EQ(Pixel(19, 19), Gradient(11, 15));
+    EXPECT_EQ(Pixel(20, 4), kBlack);
+    EXPECT_EQ(Pixel(8, 20), kBlack);
+}
+
+// A window whose size stops matching the back buffer's gets the back buffer
+// copied onto it from the next frame on, and is drawn into again once the
+// sizes match: pictures, culling and reading stay the same throughout.
+TEST_P(RenderDX9Display, TheBackBufferFollowsTheWindowsSize)
+{
+    if (GetParam())
+    {
+        GTEST_SKIP() << "a lockable back buffer stays off the window";
+    }
+    SDL_Window* window = platform::GetSdlWindow(mWindow.GetHandle());
+    const render::TextureDX9* texture = MakeTexture(16, 16, Gradient);
+    for (int width : {kWidth + 32, kWidth})
+    {
+        SDL_SetWindowSize(window, width, kHeight);
+        Frame(
+            kBlack, [&] { Quad(texture, 8, 4, 16); }, true);
+        EXPECT_EQ(platform::DrawsToWindow(*mRender->GetDevice()), width == kWidth);
+        Frame(kBlack,
+              [&]
+              {
+                  Quad(texture, 40, 60, 16);
+                  Rectangle(4, 6, 10, 5, 0xFF20C040u, true);
+              });
+        EXPECT_EQ(Pixel(40, 60), Gradient(0, 0)) << width;
+        EXPECT_EQ(Pixel(55, 75), Gradient(15, 15)) << width;
+        EXPECT_EQ(Pixel(8, 8), kBlack) << width;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackBuffers, RenderDX9Display, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info)
+                         { return info.param ? "OffTheWindow" : "InTheWindow"; });
 
 } // namespace
