@@ -101,6 +101,16 @@ TEST_F(PathCacheTest, WithoutAFileTheWavesLanesAreComputedOnce)
     EXPECT_TRUE(mCache.lanePath(nullptr, 0).empty());
 }
 
+TEST_F(PathCacheTest, WithoutAGoalNoLaneIsComputed)
+{
+    tinyxml2::XMLDocument points;
+    points.Parse(R"(<points><p id="0" spawn="1"/><p id="2" x="100"/></points>)");
+    mPoints.loadFromXML(points.RootElement(), 1.0f);
+    mCache.build(kCacheName, {{0, {-65.0f}}, {-1, {-65.0f}}});
+    EXPECT_TRUE(mCache.getRecords().empty());
+    EXPECT_EQ(mCache.getComputedLaneCount(), 0);
+}
+
 TEST_F(PathCacheTest, AFileIsReadAsItIsAndNothingIsComputed)
 {
     mData.Write(kCacheFile, test::CacheWriter()
