@@ -21,13 +21,9 @@ OstrelMap::OstrelMap()
 {
 }
 
-// The scene's entries point at the spots and the decorations start effects
-// into their list, so they go first.
-OstrelMap::~OstrelMap()
-{
-    mScene.reset();
-    mDecorations.reset();
-}
+// The members go in reverse order: the scene before the spots its entries
+// point at, the decorations before the effect list they start effects into.
+OstrelMap::~OstrelMap() = default;
 
 void OstrelMap::attach(const ControllerServices& services)
 {

@@ -9,13 +9,15 @@
 #include "Src/ostrel/Ports/ResultWindowPort.h"
 #include "Src/ostrel/Progress/GameMode.h"
 
+#include <span>
+
 namespace
 {
 
 const wchar_t* const kVictoryFont = L"ostrel/data/fonts/main_42_3";
 const wchar_t* const kDefeatFont = L"ostrel/data/fonts/main_42_2";
 
-// The layers the result window hides, then the one it shows, per outcome.
+// The layers the result window hides, per outcome.
 const wchar_t* const kHiddenOnVictory[] = {L"back_lose", L"diffictly_lose", L"defeat_label",
                                            L"victory_label"};
 const wchar_t* const kHiddenOnDefeat[] = {L"back_win", L"diffictly", L"victory_label",
@@ -75,10 +77,8 @@ void OstrelMap::endLevel(bool victory)
 
 void OstrelMap::fillResultWindow(ResultWindowPort& window, bool victory)
 {
-    for (const wchar_t* layer : victory ? std::vector<const wchar_t*>(std::begin(kHiddenOnVictory),
-                                                                      std::end(kHiddenOnVictory))
-                                        : std::vector<const wchar_t*>(std::begin(kHiddenOnDefeat),
-                                                                      std::end(kHiddenOnDefeat)))
+    using Layers = std::span<const wchar_t* const>;
+    for (const wchar_t* layer : victory ? Layers(kHiddenOnVictory) : Layers(kHiddenOnDefeat))
     {
         window.setLayerVisible(layer, false);
     }

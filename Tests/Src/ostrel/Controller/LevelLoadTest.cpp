@@ -183,7 +183,7 @@ TEST_F(LevelTest, ATowerPlacedAtTheStartIsFree)
     EXPECT_EQ(map.mWallet->mSpent, 0);
     EXPECT_EQ(map.getScreenState(), kStatePlaying);
 
-    // A restart shows the spot entries again before the level is rebuilt.
+    // A restart places it again, free again.
     map.restartLevel();
     EXPECT_EQ(mWorld.mCombat.mTowers.size(), 1u);
     EXPECT_EQ(map.mWallet->mMoney, 250);
