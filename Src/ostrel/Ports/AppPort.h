@@ -1,6 +1,6 @@
 #pragma once
 
-// The application as the game's progress store sees it.
+// The application as the game's progress store and level flow see it.
 class AppPort
 {
 public:
@@ -9,4 +9,6 @@ public:
     virtual bool isWindowed() const = 0;
     // Toggles between windowed and fullscreen.
     virtual void switchScreenMode() = 0;
+    // Draws and presents one frame with the loading picture at once.
+    virtual void drawLoadingFrame() = 0;
 };

@@ -12,4 +12,6 @@ public:
     virtual void onEvent(const std::wstring& name) = 0;
     // Reads the enabled flag and every step's state from the current profile.
     virtual void loadStepStates() = 0;
+    // Makes the steps that a level start may show again ready to show.
+    virtual void rearmSteps() = 0;
 };

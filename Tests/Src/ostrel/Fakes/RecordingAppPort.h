@@ -5,7 +5,8 @@
 namespace test
 {
 
-// An application whose screen mode a switch toggles; counts the switches.
+// An application whose screen mode a switch toggles; counts the switches
+// and the loading frames drawn.
 class RecordingAppPort : public AppPort
 {
 public:
@@ -16,8 +17,11 @@ public:
         ++mSwitches;
     }
 
+    void drawLoadingFrame() override { ++mLoadingFrames; }
+
     bool mWindowed = false;
     int mSwitches = 0;
+    int mLoadingFrames = 0;
 };
 
 } // namespace test

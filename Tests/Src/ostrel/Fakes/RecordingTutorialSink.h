@@ -9,12 +9,13 @@ namespace test
 {
 
 // Records the tutorial's calls in order: each event by its name, each reload
-// of the step states as "loadStepStates".
+// of the step states as "loadStepStates" and each re-arming as "rearmSteps".
 class RecordingTutorialSink : public TutorialSink
 {
 public:
     void onEvent(const std::wstring& name) override { mCalls.push_back(name); }
     void loadStepStates() override { mCalls.push_back(L"loadStepStates"); }
+    void rearmSteps() override { mCalls.push_back(L"rearmSteps"); }
 
     std::vector<std::wstring> mCalls;
 };

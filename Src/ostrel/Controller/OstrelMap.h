@@ -1,0 +1,193 @@
+#pragma once
+
+#include "Core/Base/MathTypes.h"
+#include "Src/ostrel/Controller/ControllerServices.h"
+#include "Src/ostrel/Map/DecorationEffect.h"
+#include "Src/ostrel/Map/MapGraph.h"
+#include "Src/ostrel/Ports/GameContext.h"
+#include "Src/ostrel/Ports/ScreenRectSource.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace render
+{
+class ParticleEmitter;
+}
+
+namespace tinyxml2
+{
+class XMLDocument;
+}
+
+class BuildSpotList;
+struct ObjectColumns;
+class HUDSpellButton;
+class LevelScene;
+class LevelWallet;
+class ResultWindowPort;
+class ObjectProto;
+class OstrelLink;
+class OstrelLinkList;
+class OstrelPoint;
+class OstrelPointList;
+class PathCache;
+struct PathSample;
+class SpotEntry;
+class SpriteList;
+class TowerView;
+class UnitView;
+class WaveEntryView;
+
+// What the screen states mean to the controller: which screen has the input.
+enum ScreenState
+{
+    kStateNone = -1,
+    kStatePlaying = 0,
+    kStateWon = 1,
+    kStateLost = 2,
+    kStateLoading = 3,
+    kStateLevelSelect = 6,
+};
+
+// The game controller: the current level with its map graph, lane paths,
+// build spots, scene, wallet and lives, the level flow from loading to
+// victory or defeat, and the spawning of units. The world objects of the
+// combat, the HUD, the board, the tutorial and the application are reached
+// through its services.
+class OstrelMap : public GameContext, public ScreenRectSource
+{
+public:
+    static constexpr int kLives = 25;
+    static constexpr int kSpellButtons = 5;
+    static constexpr int kCarriedUnitId = 11;
+
+    // Every field as before the first level; no services yet.
+    OstrelMap();
+    ~OstrelMap() override;
+    OstrelMap(const OstrelMap&) = delete;
+    OstrelMap& operator=(const OstrelMap&) = delete;
+
+    // The collaborators; the wallet is made over the HUD and the progress
+    // store, with the profile's gems.
+    void attach(const ControllerServices& services);
+    const ControllerServices& getServices() const { return mServices; }
+
+    // GameContext
+    int getEpisodeIndex() const override { return mEpisodeIndex; }
+    int getLevelIndex() const override { return mLevelIndex; }
+    int getGameMode() const override { return mGameMode; }
+    void setGameMode(int mode) override { mGameMode = mode; }
+    void setWalletGems(int gems) override;
+    // ScreenRectSource
+    math::Rect<float> getScreenRect() override { return mScreenRect; }
+
+    // The map graph.
+    std::vector<OstrelPoint*> getNeighbours(int id) const;
+    float getLinkLength(const OstrelLink* link) const;
+    math::Point3 getLinkNormal(const OstrelLink* link, float t) const;
+    float advanceOnLink(const OstrelLink* link, float t, float distance, float offset) const;
+    std::vector<int> findPath(const OstrelPoint* start, const OstrelPoint* goal) const;
+    // The lane of the link at the offset, computed when the cache lacks it.
+    std::vector<PathSample*> lanePath(const OstrelLink* link, int offset);
+
+    // The level flow.
+    // "ostrel/levels_<normal|hardcore>/level_EE_LL.xml", hardcore in mode 3.
+    static std::wstring getLevelPath(int episode, int level, int mode);
+    // Starts the current episode's current level in the current mode.
+    void startLevel();
+    // Resets the level state and loads the level again. A level that does
+    // not load is never played: the player is sent to the level select with
+    // a message, and false is returned.
+    bool restartLevel();
+    // Reads the level file into the map; false (with everything of the old
+    // level gone) when the file is missing, malformed or names what does not
+    // exist.
+    bool loadLevel(const std::wstring& path);
+    // The unlock message of the items the level adds, or the level title.
+    void showNewUnlocks();
+    // A tower of the prototype on the spot, free: the spot entry is hidden,
+    // the tower stands at its centre, with the build sound and effect.
+    TowerView* placeTower(const ObjectProto& prototype, SpotEntry& entry);
+
+    // Units.
+    // The unit of a due wave entry, with its innate modifiers and route. A
+    // unit that cannot walk to a goal is not made: its entry counts as done
+    // without reward, and the result is null.
+    UnitView* spawnUnit(WaveEntryView& entry, const OstrelPoint* spawn);
+    // The passengers of a carrier that died, spread behind it on its link.
+    void spawnCarriedUnits(UnitView& carrier, int count);
+    void onUnitReachedGoal(UnitView& unit);
+    // Everything that points at the unit lets it go; called before it goes.
+    void forgetUnit(UnitView& unit);
+    // The unit's upper-layer flag from the point it is at.
+    void updateUpperLayer(UnitView& unit) const;
+    bool isTowerBlocked(const TowerView& tower) const;
+    bool isTowerDebuffed(const TowerView& tower) const;
+
+    // The end of a level; each acts only while the level is being played.
+    void onVictory();
+    void onDefeat();
+    // Scales enemy health: -0.1 in mode 0, +0.1 in mode 2, else 0.
+    float getDifficultyBonus() const;
+
+    void setScreenState(int state) { mScreenState = state; }
+    int getScreenState() const { return mScreenState; }
+
+    // The fields of the level and its flow.
+    math::Rect<float> mScreenRect;
+    float mMapScale = 1.0f;
+    math::Point3 mMapOffset;
+    int mResultFollowUp = -1; // 1 restarts the level, 2 starts the next one
+    int mTutorialSpot = -1;
+    int mGameMode = 0;
+    float mDropChanceOverride = 0.0f;
+    float mGameSpeed = 1.0f;
+    HUDSpellButton* mAimedSpell = nullptr;
+    int mScreenState = kStateNone;
+    int mLevelIndex = 0;
+    int mEpisodeIndex = 0;
+    float mKillRewardFactor = 0.0f;
+    float mStartGoldFactor = 0.0f;
+    int mExtraLives = 0;
+    int mLevelBudget = 0;
+    std::wstring mLevelPath;
+    std::string mLevelTitle; // the level's "li" text
+    UnitView* mSelectedUnit = nullptr;
+    float mPointScale = 1.0f;
+    float mMaxLives = 0.0f;
+    float mLives = 0.0f;
+
+    // The first world-effect list holds the effects the fight starts, the
+    // second the decorations' effects.
+    EffectList mWorldEffects;
+    EffectList mDecorationEffects;
+    std::vector<std::unique_ptr<render::ParticleEmitter>> mFreeEmitters;
+    std::unique_ptr<OstrelPointList> mPoints;
+    std::unique_ptr<OstrelLinkList> mLinks;
+    std::unique_ptr<BuildSpotList> mBuildSpots;
+    std::unique_ptr<LevelScene> mScene;
+    std::unique_ptr<DecorationList> mDecorations;
+    std::unique_ptr<SpriteList> mSpriteEffects;
+    std::unique_ptr<LevelWallet> mWallet;
+    MapGraph mGraph;
+    std::unique_ptr<PathCache> mPathCache;
+
+private:
+    bool readLevelFile(const tinyxml2::XMLDocument& document);
+    void placeSpots();
+    void clearLevel();
+    void failLevelLoad();
+    void playMusicOfEpisode() const;
+    // A one-shot effect: among the free emitters, or in the first
+    // world-effect list.
+    void startFreeEmitter(const char* name, const math::Point3& position);
+    void startWorldEffect(const char* name, const math::Point3& position);
+    // A live unit with the ability stands within half its "r" of the tower.
+    bool isNearUnitWith(const TowerView& tower, bool ObjectColumns::*ability) const;
+    void endLevel(bool victory);
+    void fillResultWindow(ResultWindowPort& window, bool victory);
+
+    ControllerServices mServices;
+};

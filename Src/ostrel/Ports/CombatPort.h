@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Src/ostrel/Map/PathCache.h"
+
+#include <vector>
+
+namespace tinyxml2
+{
+class XMLElement;
+}
+
+class ObjectProto;
+class OstrelPoint;
+class SpotEntry;
+class TowerView;
+class UnitView;
+class WaveEntryView;
+
+// The modifiers a unit's prototype gives it at spawn, by ability flag.
+enum class InnateModifier
+{
+    HasteArea,     // "haste_buff"
+    InvisibleArea, // "invisibleArea"
+    Invisible,     // "invisible"
+    Regen,         // "regen"
+    Healer,        // "healer"
+    Shaman,        // "summon"
+};
+
+// The wave timing that the debug overlay lists.
+struct WaveScheduleView
+{
+    struct Wave
+    {
+        int mTimeout = 0;
+        float mClock = 0.0f;
+        std::vector<std::pair<int, float>> mEntries; // unit id, time position x
+    };
+
+    float mDelay = 0.0f; // the "timeout" of the level's "waves"
+    std::vector<Wave> mWaves;
+};
+
+// The combat world (waves, units, towers, bullets, modifiers, pick-ups) as
+// the map and the level flow talk to it.
+class CombatPort
+{
+public:
+    virtual ~CombatPort() = default;
+
+    // Replaces the waves with those of the level's "waves" element; false
+    // when the waves cannot be played (an entry's unit or spawner that does
+    // not exist), which fails the level load.
+    virtual bool loadWaves(const tinyxml2::XMLElement* waves) = 0;
+    // The waves as at level start: clocks and counters 0, the entries added
+    // at run time dropped.
+    virtual void resetWaves() = 0;
+    // Deletes the live units, towers, map modifiers, bullets, particles and
+    // pick-ups.
+    virtual void clearLevel() = 0;
+    // The spawner and the entries' lane positions of every wave, in wave
+    // order.
+    virtual std::vector<WaveLanes> waveLanes() const = 0;
+
+    // A new unit of the entry at the spawn point, in the units list; the
+    // entry is marked spawned.
+    virtual UnitView* addUnit(WaveEntryView& entry, const OstrelPoint& spawn) = 0;
+    // A permanent modifier of the kind with the period, appended to the
+    // unit's modifiers.
+    virtual void addInnateModifier(UnitView& unit, InnateModifier kind, float period) = 0;
+    // A new entry appended to the wave of the unit's entry; the caller fills
+    // it in.
+    virtual WaveEntryView* addRuntimeEntry(const UnitView& unit) = 0;
+    // Every unit in the world, in spawn order.
+    virtual std::vector<UnitView*> getUnits() const = 0;
+    // Everything that points at the unit lets it go: bullets, tower targets,
+    // other units' modifiers, beams, lingering spells' hit lists, and its
+    // wave is told it left.
+    virtual void forgetUnit(UnitView& unit) = 0;
+
+    // A new tower of the prototype on the spot entry, in the tower list.
+    virtual TowerView* placeTower(const ObjectProto& prototype, SpotEntry& entry) = 0;
+    // Deletes the pick-ups still lying on the map, not yet collected, and
+    // returns their number.
+    virtual int takeLyingPickUps() = 0;
+
+    virtual WaveScheduleView getWaveSchedule() const = 0;
+};
