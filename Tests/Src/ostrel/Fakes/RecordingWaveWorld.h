@@ -4,6 +4,7 @@
 #include "Src/ostrel/Ports/WaveWorld.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,6 +65,8 @@ public:
     }
     const ObjectProto* findProto(int id) const override
     {
+        if (mProtoSource)
+            return mProtoSource(id);
         auto found = mProtos.find(id);
         return found == mProtos.end() ? nullptr : found->second.get();
     }
@@ -102,6 +105,8 @@ public:
     WaveManager* mManager = nullptr;
     std::vector<Point> mPoints;
     std::map<int, std::unique_ptr<ObjectProto>> mProtos;
+    // When set, prototypes come from here (the real tables) instead.
+    std::function<const ObjectProto*(int)> mProtoSource;
     std::vector<Spawn> mSpawns;
     std::vector<UnitView*> mForgotten;
     std::vector<int> mMoney;
