@@ -2,6 +2,8 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/Random.h"
+#include "Src/ostrel/Combat/OstrelModifier.h"
+#include "Src/ostrel/Combat/OstrelUnit.h"
 #include "Src/ostrel/Ports/HudPort.h"
 #include "Src/ostrel/Ports/TutorialSink.h"
 #include "Src/ostrel/Ports/WaveHintPort.h"
@@ -218,6 +220,20 @@ void WaveManager::runActiveWaves(float dt)
     ++mNextWaveIndex;
     ++mFinishedWaves;
     mHud.refreshWaveText();
+}
+
+void WaveManager::updateUnitModifiers(float dt)
+{
+    for (const auto& view : mUnits)
+    {
+        auto* unit = dynamic_cast<OstrelUnit*>(view.get());
+        if (unit == nullptr)
+            continue;
+        // A modifier may add another to the same unit (a poison area's dot);
+        // walking by index keeps that safe.
+        for (size_t i = 0; i < unit->mModifiers.size(); ++i)
+            unit->mModifiers[i]->update(unit, dt);
+    }
 }
 
 void WaveManager::collectUnitsNear(float x, float y, float size,

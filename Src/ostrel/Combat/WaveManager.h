@@ -36,6 +36,8 @@ public:
     UnitView* addUnit(std::unique_ptr<UnitView> unit);
     void deleteUnits();
 
+    // Runs every unit's modifiers with that unit as the target.
+    void updateUnitModifiers(float dt);
     // Every unit whose draw position lies within size * 0.5 of (x, y).
     void collectUnitsNear(float x, float y, float size, std::vector<UnitView*>& out) const;
     int countMainWaves() const;

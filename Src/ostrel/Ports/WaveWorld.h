@@ -29,8 +29,9 @@ public:
     // The unit prototype with the id from the data sheets; null when absent.
     virtual const ObjectProto* findProto(int id) const = 0;
 
-    // Creates the entry's unit at the point (the manager's addUnit keeps it).
-    virtual void spawnUnit(WaveEntryView& entry, const WavePoint& point) = 0;
+    // Creates the entry's unit at the point (the manager's addUnit keeps it)
+    // and returns it.
+    virtual UnitView* spawnUnit(WaveEntryView& entry, const WavePoint& point) = 0;
     // Everything that points at the unit lets it go; called before the
     // manager deletes it.
     virtual void forgetUnit(UnitView& unit) = 0;

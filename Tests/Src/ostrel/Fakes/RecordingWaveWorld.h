@@ -71,14 +71,13 @@ public:
         return found == mProtos.end() ? nullptr : found->second.get();
     }
 
-    void spawnUnit(WaveEntryView& entry, const WavePoint& point) override
+    UnitView* spawnUnit(WaveEntryView& entry, const WavePoint& point) override
     {
         mSpawns.push_back({entry.mUnitId, point.mId, 0.0f});
         auto unit = std::make_unique<FakeUnit>(findProto(entry.mUnitId));
         unit->mEntry = &entry;
         unit->mDrawPosition = {point.mX, point.mY, 0.0f};
-        if (mManager != nullptr)
-            mManager->addUnit(std::move(unit));
+        return mManager != nullptr ? mManager->addUnit(std::move(unit)) : nullptr;
     }
     void forgetUnit(UnitView& unit) override { mForgotten.push_back(&unit); }
     void onVictory() override { ++mVictories; }

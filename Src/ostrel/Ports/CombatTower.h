@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Src/ostrel/Ports/TowerBoostTarget.h"
+
+// A tower as the units and the modifiers see it: where it stands and how far
+// it reaches; its current tier prototype comes from the boost side.
+class CombatTower : public TowerBoostTarget
+{
+public:
+    virtual float getX() const = 0;
+    virtual float getY() const = 0;
+    // The reach of the tower's attacks (map units).
+    virtual float getRange() const = 0;
+};

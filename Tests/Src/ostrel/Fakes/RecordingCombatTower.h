@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Src/ostrel/Ports/CombatTower.h"
+#include "Src/ostrel/Tables/ObjectProto.h"
+
+namespace test
+{
+
+// A tower that stands where the test puts it, with a prototype of its own.
+class RecordingCombatTower : public CombatTower
+{
+public:
+    const ObjectProto* getTierProto() const override { return &mProto; }
+    ObjectProto& getBoostRecord() override { return mBoost; }
+    float getX() const override { return mX; }
+    float getY() const override { return mY; }
+    float getRange() const override { return mRange; }
+
+    ObjectProto mProto;
+    ObjectProto mBoost;
+    float mX = 0.0f;
+    float mY = 0.0f;
+    float mRange = 0.0f;
+};
+
+} // namespace test
