@@ -3,6 +3,7 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/MathUtils.h"
 #include "Core/Base/Random.h"
+#include "Src/ostrel/Combat/CombatDistance.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
 #include "Src/ostrel/Combat/OstrelWaves.h"
 #include "Src/ostrel/Content/SpriteDescription.h"
@@ -18,11 +19,6 @@ namespace
 {
 
 constexpr float kFallbackFps = 10.0f;
-
-float distance(const math::Point3& a, const math::Point3& b)
-{
-    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
-}
 
 bool isDeadState(int state)
 {
@@ -55,6 +51,12 @@ const ObjectProto* OstrelUnit::getProto() const
         if (tier->mLevelId == mTier)
             return tier.get();
     return base->mTiers.back().get();
+}
+
+float OstrelUnit::getBaseSpeed() const
+{
+    const ObjectProto* base = getBaseProto();
+    return base != nullptr ? base->mSpeed : 0.0f;
 }
 
 float OstrelUnit::getMaxHealth() const
@@ -214,7 +216,7 @@ void OstrelUnit::explode(const ObjectProto& proto)
     {
         if (other == this || other->mInPlay == 0 || other->mState == kDying)
             continue;
-        if (distance(other->mPosition, mPosition) <= proto.mExplodeRadius)
+        if (combatDistance(other->mPosition, mPosition) <= proto.mExplodeRadius)
             other->damage(proto.mExplodeStr);
     }
 }
@@ -244,9 +246,7 @@ float OstrelUnit::getKillBonusFactor() const
         const ObjectProto* proto = tower->getTierProto();
         if (proto == nullptr || proto->mGoldIncome <= 0)
             continue;
-        const float dx = tower->getX() - mDrawPosition.x;
-        const float dy = tower->getY() - mDrawPosition.y;
-        if (std::sqrt(dx * dx + dy * dy) <= tower->getRange())
+        if (combatDistance({tower->getX(), tower->getY(), 0.0f}, mDrawPosition) <= tower->getRange())
             factor += proto->mHealth / 100.0f;
     }
     return factor;
@@ -265,7 +265,7 @@ bool OstrelUnit::isRaiserFor(const OstrelUnit& dead) const
         return false;
     if (mSpeedReduction == -proto->mSpeed)
         return false;
-    return distance(mPosition, dead.mPosition) < proto->mR / 2.0f;
+    return combatDistance(mPosition, dead.mPosition) < proto->mR / 2.0f;
 }
 
 void OstrelUnit::raiseDead()

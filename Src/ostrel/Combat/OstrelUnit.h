@@ -43,6 +43,10 @@ public:
     // A dead unit leaving play may be raised by a raiser near it.
     void raiseDead();
 
+    // The "speed" of the entry's base prototype; 0 without one.
+    float getBaseSpeed() const;
+    UnitWorld& getWorld() const { return mWorld; }
+
     // The frames of the named animation of the unit's picture; 0 without.
     int frameCount(const char* animation) const;
     // The prototype's "fps"; a value that is not positive reads as 10.

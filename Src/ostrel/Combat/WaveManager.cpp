@@ -2,6 +2,7 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/Random.h"
+#include "Src/ostrel/Combat/CombatDistance.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
 #include "Src/ostrel/Combat/OstrelUnit.h"
 #include "Src/ostrel/Ports/HudPort.h"
@@ -242,10 +243,7 @@ void WaveManager::collectUnitsNear(float x, float y, float size,
     const float reach = size * 0.5f;
     for (const auto& unit : mUnits)
     {
-        const math::Point3 at = unit->getDrawPosition();
-        const float dx = at.x - x;
-        const float dy = at.y - y;
-        if (std::sqrt(dx * dx + dy * dy) <= reach)
+        if (combatDistance(unit->getDrawPosition(), {x, y, 0.0f}) <= reach)
             out.push_back(unit.get());
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class CombatTower;
+class FollowTarget;
 class ObjectProto;
 class OstrelUnit;
 class UnitView;
@@ -33,6 +34,10 @@ public:
     // A particle effect of the library at (x, y) in the world effects.
     virtual void startWorldEffect(const std::wstring& name, float x, float y) = 0;
     virtual void playSound(const std::wstring& tag) = 0;
+    // An animated sprite of the description at (x, y) in the controller's
+    // sprite effects; with a target it follows that unit.
+    virtual void addSpriteEffect(const std::wstring& description, float x, float y,
+                                 const FollowTarget* follow) = 0;
 
     // Every unit in the world, in spawn order.
     virtual std::vector<OstrelUnit*> getUnits() const = 0;

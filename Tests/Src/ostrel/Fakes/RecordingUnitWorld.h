@@ -64,6 +64,11 @@ public:
         mEffects.push_back(name);
     }
     void playSound(const std::wstring& tag) override { mSounds.push_back(tag); }
+    void addSpriteEffect(const std::wstring& description, float, float,
+                         const FollowTarget* follow) override
+    {
+        mSpriteEffects.push_back(description + (follow != nullptr ? L" following" : L""));
+    }
     std::vector<OstrelUnit*> getUnits() const override
     {
         std::vector<OstrelUnit*> out;
@@ -87,6 +92,7 @@ public:
     std::vector<std::wstring> mPopups;
     std::vector<std::wstring> mEffects;
     std::vector<std::wstring> mSounds;
+    std::vector<std::wstring> mSpriteEffects;
     std::vector<int> mCarried;
     std::vector<int> mSpawnPoints;
 
