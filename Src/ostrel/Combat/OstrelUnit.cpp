@@ -6,6 +6,7 @@
 #include "Src/ostrel/Combat/CombatDistance.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
 #include "Src/ostrel/Combat/OstrelWaves.h"
+#include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Content/SpriteDescription.h"
 #include "Src/ostrel/Ports/CombatTower.h"
 #include "Src/ostrel/Ports/UnitWorld.h"
@@ -305,4 +306,29 @@ void OstrelUnit::raiseDead()
         (*raiser)->mState = kSpecial;
         (*raiser)->mAnimationTime = 0.0f;
     }
+}
+
+math::Rect<float> OstrelUnit::getHitRect() const
+{
+    const ObjectProto* proto = getProto();
+    if (mCurrentFrame == nullptr || proto == nullptr || proto->mDescription == nullptr)
+        return {};
+    const SpriteDescription::FrameList* roots = proto->mDescription->getAnimation("");
+    const math::Rect<float> frame = mCurrentFrame->mRect;
+    const math::Rect<float> root =
+        roots != nullptr && !roots->empty() ? roots->front()->mRect : math::Rect<float>{};
+    const float s = mFacingLeft ? -1.0f : 1.0f;
+    const float cx = mDrawPosition.x + s * (root.x - frame.x - frame.width / 2.0f);
+    const float cy = mDrawPosition.y + mFall + frame.y + frame.height / 2.0f - root.y;
+    return {cx - frame.width / 2.0f, cy - frame.height / 2.0f, frame.width, frame.height};
+}
+
+bool OstrelUnit::hitTest(float x, float y) const
+{
+    if (mCurrentFrame == nullptr)
+        return false;
+    const math::Rect<float> box = getHitRect();
+    const float cx = box.x + box.width / 2.0f;
+    const float cy = box.y + box.height / 2.0f;
+    return std::fabs(x - cx) <= box.width / 2.0f && std::fabs(y - cy) <= box.height / 2.0f;
 }

@@ -47,6 +47,11 @@ public:
     float getBaseSpeed() const;
     UnitWorld& getWorld() const { return mWorld; }
 
+    // The current frame's box around its drawn centre; empty (and never
+    // hit) before the unit was first drawn.
+    math::Rect<float> getHitRect() const;
+    bool hitTest(float x, float y) const;
+
     // The frames of the named animation of the unit's picture; 0 without.
     int frameCount(const char* animation) const;
     // The prototype's "fps"; a value that is not positive reads as 10.

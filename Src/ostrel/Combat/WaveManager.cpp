@@ -223,6 +223,17 @@ void WaveManager::runActiveWaves(float dt)
     mHud.refreshWaveText();
 }
 
+UnitView* WaveManager::findUnitAt(float x, float y) const
+{
+    for (const auto& view : mUnits)
+    {
+        const auto* unit = dynamic_cast<const OstrelUnit*>(view.get());
+        if (unit != nullptr && unit->hitTest(x, y))
+            return view.get();
+    }
+    return nullptr;
+}
+
 void WaveManager::updateUnitModifiers(float dt)
 {
     for (const auto& view : mUnits)

@@ -36,6 +36,8 @@ public:
     UnitView* addUnit(std::unique_ptr<UnitView> unit);
     void deleteUnits();
 
+    // The first unit whose hit box holds the point; null when none.
+    UnitView* findUnitAt(float x, float y) const;
     // Runs every unit's modifiers with that unit as the target.
     void updateUnitModifiers(float dt);
     // Every unit whose draw position lies within size * 0.5 of (x, y).

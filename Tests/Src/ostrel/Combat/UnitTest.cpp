@@ -7,7 +7,10 @@
 #include "Core/Base/Singletone.h"
 #include "Tests/Helpers/LogText.h"
 #include "Tests/Src/ostrel/Fakes/DataRoot.h"
+#include "Src/ostrel/Combat/WaveManager.h"
 #include "Tests/Src/ostrel/Fakes/RecordingCombatTower.h"
+#include "Tests/Src/ostrel/Fakes/RecordingHudPort.h"
+#include "Tests/Src/ostrel/Fakes/RecordingWaveHint.h"
 #include "Tests/Src/ostrel/Fakes/RecordingUnitWorld.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +301,44 @@ TEST_F(UnitTest, OneNonInnateModifierPerSource)
     unit.removeModifiersFrom(&towerA);
     EXPECT_TRUE(unit.canAddModifier(fromA));
     EXPECT_EQ(unit.mModifiers.size(), 1u);
+}
+
+TEST_F(UnitTest, TheHitBoxIsTheDrawnFrameAndNothingBeforeTheFirstDraw)
+{
+    ObjectProto& proto = mWorld.addProto(9);
+    givePicture(proto, 2, 0, 0);
+    auto root = std::make_unique<OstrelFrameEntry>();
+    root->mRect = {0.0f, 0.0f, 100.0f, 100.0f};
+    mPictures.back()->mAnimations[""].push_back(std::move(root));
+    OstrelFrameEntry& frame = *mPictures.back()->mAnimations["walk"][0];
+    frame.mRect = {30.0f, 20.0f, 40.0f, 60.0f};
+
+    test::RecordingWaveWorld waveWorld;
+    test::RecordingHudPort hud;
+    test::RecordingWaveHint hint;
+    test::RecordingTutorialSink tutorial;
+    WaveManager manager(waveWorld, hud, hint, tutorial);
+    WaveEntry entry(&mWorld.mWave);
+    entry.mUnitId = 9;
+    entry.mTier = 1;
+    auto* unit = static_cast<OstrelUnit*>(manager.addUnit(std::make_unique<OstrelUnit>(entry, mWorld)));
+    unit->mDrawPosition = {200.0f, 300.0f, 0.0f};
+    EXPECT_EQ(manager.findUnitAt(150.0f, 350.0f), nullptr); // never drawn
+
+    unit->mCurrentFrame = &frame; // centre (200 - 50, 300 + 50), 40 x 60
+    struct Case
+    {
+        float x, y;
+        bool facingLeft;
+        bool hit;
+    };
+    for (const Case& c : std::vector<Case>{{150, 350, false, true}, {170, 380, false, true},
+                                           {171, 350, false, false}, {150, 381, false, false},
+                                           {250, 350, true, true}, {150, 350, true, false}})
+    {
+        unit->mFacingLeft = c.facingLeft;
+        EXPECT_EQ(manager.findUnitAt(c.x, c.y) == unit, c.hit) << c.x << "," << c.y;
+    }
 }
 
 // Counts its ticks and the dt each received.
