@@ -11,8 +11,7 @@ class CombatTower;
 class OstrelModifier
 {
 public:
-    OstrelModifier(const std::string& name, float value, float duration,
-                   CombatTower* source);
+    OstrelModifier(const std::string& name, float value, float duration, CombatTower* source);
     virtual ~OstrelModifier();
     OstrelModifier(const OstrelModifier&) = delete;
     OstrelModifier& operator=(const OstrelModifier&) = delete;

@@ -101,13 +101,13 @@ void OstrelGoldSpecial::draw(render::Graphics* graphics)
         mSprite->draw(graphics, mCurrent.x, mCurrent.y, 0.0f);
 }
 
-OstrelCrystallSpecial::OstrelCrystallSpecial(const math::Point3& start,
-                                             const math::Point3& landing, bool tutorial,
-                                             TutorialSink* tutorialSink)
+OstrelCrystallSpecial::OstrelCrystallSpecial(const math::Point3& start, const math::Point3& landing,
+                                             bool tutorial, TutorialSink* tutorialSink)
     : mTutorial(tutorialSink)
 {
     OstrelResources* resources = OstrelResources::Instance();
-    OstrelFrameEntry* shadow = resources->findFrame(L"ostrel/shadows", L"shadows/money_shadow", L"");
+    OstrelFrameEntry* shadow =
+        resources->findFrame(L"ostrel/shadows", L"shadows/money_shadow", L"");
     mShadow = shadow != nullptr ? shadow->mImage : nullptr;
     if (mShadow == nullptr)
         PV_LOG(L"The gem's shadow frame shadows/money_shadow is missing\n");

@@ -224,9 +224,9 @@ void OstrelUnit::explode(const ObjectProto& proto)
 
 bool OstrelUnit::canAddModifier(const OstrelModifier& modifier) const
 {
-    return std::none_of(mModifiers.begin(), mModifiers.end(), [&](const auto& held) {
-        return held->mSource == modifier.mSource && !held->mInnate;
-    });
+    return std::none_of(mModifiers.begin(), mModifiers.end(),
+                        [&](const auto& held)
+                        { return held->mSource == modifier.mSource && !held->mInnate; });
 }
 
 void OstrelUnit::addModifier(std::unique_ptr<OstrelModifier> modifier)
@@ -247,7 +247,8 @@ float OstrelUnit::getKillBonusFactor() const
         const ObjectProto* proto = tower->getTierProto();
         if (proto == nullptr || proto->mGoldIncome <= 0)
             continue;
-        if (combatDistance({tower->getX(), tower->getY(), 0.0f}, mDrawPosition) <= tower->getRange())
+        if (combatDistance({tower->getX(), tower->getY(), 0.0f}, mDrawPosition) <=
+            tower->getRange())
             factor += proto->mHealth / 100.0f;
     }
     return factor;
@@ -291,14 +292,7 @@ void OstrelUnit::raiseDead()
     OstrelUnit* unit = mWorld.spawnUnit(*raised, pointId);
     if (unit == nullptr)
         return;
-    unit->mPathIndex = mPathIndex;
-    unit->mLinkProgress = mLinkProgress;
-    unit->mSpawnPoint = mSpawnPoint;
-    unit->mPath = mPath;
-    unit->mLinkLength = mLinkLength;
-    unit->mLinkTime = mLinkTime;
-    unit->mPosition = mPosition;
-    unit->mDrawPosition = mDrawPosition;
+    unit->setRoute(getRoute());
     unit->mState = kSpecial;
     unit->mAnimationTime = 0.0f;
     if ((*raiser)->mState != kSpecial)
@@ -331,4 +325,21 @@ bool OstrelUnit::hitTest(float x, float y) const
     const float cx = box.x + box.width / 2.0f;
     const float cy = box.y + box.height / 2.0f;
     return std::fabs(x - cx) <= box.width / 2.0f && std::fabs(y - cy) <= box.height / 2.0f;
+}
+
+UnitRoute OstrelUnit::getRoute() const
+{
+    return {mPath, mPathIndex, mLinkProgress, mSpawnPoint, mLinkLength, mLinkTime, mPosition};
+}
+
+void OstrelUnit::setRoute(const UnitRoute& route)
+{
+    mPath = route.mPath;
+    mPathIndex = route.mPathIndex;
+    mLinkProgress = route.mLinkProgress;
+    mSpawnPoint = route.mSpawnPoint;
+    mLinkLength = route.mLinkLength;
+    mLinkTime = route.mLinkTime;
+    mPosition = route.mPosition;
+    mDrawPosition = route.mPosition;
 }

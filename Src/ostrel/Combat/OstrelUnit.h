@@ -11,6 +11,19 @@ class OstrelModifier;
 class CombatTower;
 class UnitWorld;
 
+// Where a unit is on its way: what a raised or summoned unit takes over
+// from the unit it appears at.
+struct UnitRoute
+{
+    std::vector<int> mPath;
+    int mPathIndex = 0;
+    float mLinkProgress = 0.0f;
+    int mSpawnPoint = -1;
+    float mLinkLength = 0.0f;
+    float mLinkTime = 0.0f;
+    math::Point3 mPosition;
+};
+
 // One enemy on the map: its health, its animations by state, its death
 // (reward, explosion, passengers) and the raising of the dead.
 class OstrelUnit : public UnitView
@@ -46,6 +59,10 @@ public:
     // The "speed" of the entry's base prototype; 0 without one.
     float getBaseSpeed() const;
     UnitWorld& getWorld() const { return mWorld; }
+
+    UnitRoute getRoute() const;
+    // Takes the route over; the draw position joins the position.
+    void setRoute(const UnitRoute& route);
 
     // The current frame's box around its drawn centre; empty (and never
     // hit) before the unit was first drawn.

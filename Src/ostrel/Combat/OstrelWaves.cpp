@@ -39,9 +39,11 @@ void OstrelWaveProto::update(float dt)
 
 bool OstrelWaveProto::isFinished() const
 {
-    return std::all_of(mEntries.begin(), mEntries.end(), [](const auto& entry) {
-        return entry->mState == WaveEntry::kKilled || entry->mState == WaveEntry::kReachedGoal;
-    });
+    return std::all_of(mEntries.begin(), mEntries.end(),
+                       [](const auto& entry) {
+                           return entry->mState == WaveEntry::kKilled ||
+                                  entry->mState == WaveEntry::kReachedGoal;
+                       });
 }
 
 void OstrelWaveProto::onUnitRemoved(int, float, WaveEntry*) {}

@@ -19,7 +19,8 @@ bool isDying(const OstrelUnit& unit)
 
 // Every other unit whose position is closer than half the unit's "r" (a
 // diameter).
-template <typename Action> void forEachNeighbour(OstrelUnit& unit, Action action)
+template <typename Action>
+void forEachNeighbour(OstrelUnit& unit, Action action)
 {
     const ObjectProto* proto = unit.getProto();
     if (proto == nullptr)
@@ -68,14 +69,16 @@ void HealerModifier::tick(OstrelUnit* target, float)
     if (target == nullptr || target->mSpeedReduction != 0.0f || isDying(*target))
         return;
     bool healed = false;
-    forEachNeighbour(*target, [&healed](OstrelUnit& other) {
-        if (isDying(other) || other.mHealth >= other.getMaxHealth())
-            return;
-        healTenth(other);
-        other.getWorld().addSpriteEffect(L"ostrel/mob_heal", other.mDrawPosition.x,
-                                         other.mDrawPosition.y, &other);
-        healed = true;
-    });
+    forEachNeighbour(*target,
+                     [&healed](OstrelUnit& other)
+                     {
+                         if (isDying(other) || other.mHealth >= other.getMaxHealth())
+                             return;
+                         healTenth(other);
+                         other.getWorld().addSpriteEffect(L"ostrel/mob_heal", other.mDrawPosition.x,
+                                                          other.mDrawPosition.y, &other);
+                         healed = true;
+                     });
     if (healed)
     {
         target->mState = OstrelUnit::kSpecial;
@@ -95,20 +98,24 @@ void HasteAreaModifier::tick(OstrelUnit* target, float)
 {
     if (target == nullptr || isDying(*target))
         return;
-    forEachNeighbour(*target, [](OstrelUnit& other) {
-        other.mSpeedFactorTarget = 2.0f;
-        other.mSpeedFactorTimer = 5.0f;
-    });
+    forEachNeighbour(*target,
+                     [](OstrelUnit& other)
+                     {
+                         other.mSpeedFactorTarget = 2.0f;
+                         other.mSpeedFactorTimer = 5.0f;
+                     });
 }
 
 void InvisibleAreaModifier::tick(OstrelUnit* target, float)
 {
     if (target == nullptr || isDying(*target))
         return;
-    forEachNeighbour(*target, [](OstrelUnit& other) {
-        other.mInvisibilityTimer = 2.0f;
-        other.mAlphaTarget = 0.4f;
-    });
+    forEachNeighbour(*target,
+                     [](OstrelUnit& other)
+                     {
+                         other.mInvisibilityTimer = 2.0f;
+                         other.mAlphaTarget = 0.4f;
+                     });
 }
 
 InvisibleModifier::InvisibleModifier(float period) : InnateModifier(period)
@@ -146,7 +153,8 @@ AreaModifier::AreaModifier(UnitWorld& world, float x, float y, float size, float
     mPeriod = period;
 }
 
-template <typename Action> void AreaModifier::forEachUnitInside(Action action) const
+template <typename Action>
+void AreaModifier::forEachUnitInside(Action action) const
 {
     const math::Point3 centre{mX, mY, 0.0f};
     for (OstrelUnit* unit : mWorld.getUnits())
@@ -174,9 +182,11 @@ void MapImpassableArea::tick(OstrelUnit*, float)
 
 void DotModifierArea::tick(OstrelUnit*, float)
 {
-    forEachUnitInside([this](OstrelUnit& unit) {
-        auto dot = std::make_unique<DotModifier>(mValue, mDuration, 1.0f, nullptr);
-        if (unit.canAddModifier(*dot))
-            unit.addModifier(std::move(dot));
-    });
+    forEachUnitInside(
+        [this](OstrelUnit& unit)
+        {
+            auto dot = std::make_unique<DotModifier>(mValue, mDuration, 1.0f, nullptr);
+            if (unit.canAddModifier(*dot))
+                unit.addModifier(std::move(dot));
+        });
 }

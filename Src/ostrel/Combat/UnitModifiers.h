@@ -84,7 +84,8 @@ public:
                  float period, CombatTower* source);
 
 protected:
-    template <typename Action> void forEachUnitInside(Action action) const;
+    template <typename Action>
+    void forEachUnitInside(Action action) const;
 
     UnitWorld& mWorld;
 };

@@ -17,8 +17,7 @@
 #include <cmath>
 #include <string>
 
-WaveManager::WaveManager(WaveWorld& world, HudPort& hud, WaveHintPort& hint,
-                         TutorialSink& tutorial)
+WaveManager::WaveManager(WaveWorld& world, HudPort& hud, WaveHintPort& hint, TutorialSink& tutorial)
     : mWorld(world), mHud(hud), mHint(hint), mTutorial(tutorial)
 {
 }
@@ -248,8 +247,7 @@ void WaveManager::updateUnitModifiers(float dt)
     }
 }
 
-void WaveManager::collectUnitsNear(float x, float y, float size,
-                                   std::vector<UnitView*>& out) const
+void WaveManager::collectUnitsNear(float x, float y, float size, std::vector<UnitView*>& out) const
 {
     const float reach = size * 0.5f;
     for (const auto& unit : mUnits)

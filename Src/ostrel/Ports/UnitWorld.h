@@ -2,12 +2,14 @@
 
 #include "Core/Base/MathTypes.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CombatTower;
 class FollowTarget;
 class ObjectProto;
+class OstrelModifier;
 class OstrelUnit;
 class UnitView;
 class WaveEntryView;
@@ -33,6 +35,14 @@ public:
     virtual void addPopup(float x, float y, int kind, const std::wstring& text) = 0;
     // A particle effect of the library at (x, y) in the world effects.
     virtual void startWorldEffect(const std::wstring& name, float x, float y) = 0;
+    // A looping effect in the world effects; the handle stays safe to use
+    // after the list was cleared (finishing it then does nothing). 0 when
+    // the effect library lacks the name.
+    virtual int startLoopingWorldEffect(const std::wstring& name, float x, float y) = 0;
+    // Tells the effect of the handle to finish.
+    virtual void finishWorldEffect(int handle) = 0;
+    // Hands a modifier to the controller's map modifiers.
+    virtual void addMapModifier(std::unique_ptr<OstrelModifier> modifier) = 0;
     virtual void playSound(const std::wstring& tag) = 0;
     // An animated sprite of the description at (x, y) in the controller's
     // sprite effects; with a target it follows that unit.

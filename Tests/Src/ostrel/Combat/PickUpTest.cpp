@@ -58,8 +58,11 @@ TEST_F(PickUpTest, OnlyALyingGemCloserThanAbout35PixelsIsPicked)
         int x, y;
         bool picked;
     };
-    for (const Case& c : std::vector<Case>{{134, 100, true}, {135, 100, false}, {100, 66, true},
-                                           {124, 124, true}, {125, 125, false}})
+    for (const Case& c : std::vector<Case>{{134, 100, true},
+                                           {135, 100, false},
+                                           {100, 66, true},
+                                           {124, 124, true},
+                                           {125, 125, false}})
         EXPECT_EQ(mList.findSpecialAt(c.x, c.y) == gem, c.picked) << c.x << "," << c.y;
 }
 

@@ -22,7 +22,8 @@ size_t countEntries(const tinyxml2::XMLElement* waves)
     for (const tinyxml2::XMLElement* wave = waves->FirstChildElement("wave"); wave != nullptr;
          wave = wave->NextSiblingElement())
     {
-        for (const tinyxml2::XMLElement* e = wave->FirstChildElement(); e; e = e->NextSiblingElement())
+        for (const tinyxml2::XMLElement* e = wave->FirstChildElement(); e;
+             e = e->NextSiblingElement())
             ++count;
     }
     return count;
@@ -40,7 +41,8 @@ TEST(ShippedWavesTest, EveryLevelsWavesLoadAndPlayThrough)
 
     std::set<std::filesystem::path> levels;
     for (const char* folder : {"ostrel/levels_normal", "ostrel/levels_hardcore"})
-        for (const auto& file : std::filesystem::directory_iterator(world.mData.Dir().Path() / folder))
+        for (const auto& file :
+             std::filesystem::directory_iterator(world.mData.Dir().Path() / folder))
             levels.insert(file.path());
     ASSERT_GT(levels.size(), 10u);
 
@@ -57,7 +59,8 @@ TEST(ShippedWavesTest, EveryLevelsWavesLoadAndPlayThrough)
         map.mProtoSource = [&world](int id) { return world.Tables().findProto(id); };
         const tinyxml2::XMLElement* points = level->FirstChildElement("points");
         ASSERT_NE(points, nullptr);
-        for (const tinyxml2::XMLElement* p = points->FirstChildElement(); p; p = p->NextSiblingElement())
+        for (const tinyxml2::XMLElement* p = points->FirstChildElement(); p;
+             p = p->NextSiblingElement())
             map.addPoint(p->IntAttribute("id"), p->FloatAttribute("x"), p->FloatAttribute("y"),
                          p->IntAttribute("spawn") == 1);
         test::RecordingHudPort hud;

@@ -60,9 +60,11 @@ TEST_F(UnitModifierTest, TheInnateAreasReachHalfTheDiameter)
         {"healer", [] { return std::make_unique<HealerModifier>(1.0f); },
          [](const OstrelUnit& u) { return u.mHealth > 50.0f; }},
         {"haste", [] { return std::make_unique<HasteAreaModifier>(1.0f); },
-         [](const OstrelUnit& u) { return u.mSpeedFactorTarget == 2.0f && u.mSpeedFactorTimer == 5.0f; }},
+         [](const OstrelUnit& u)
+         { return u.mSpeedFactorTarget == 2.0f && u.mSpeedFactorTimer == 5.0f; }},
         {"invisibility", [] { return std::make_unique<InvisibleAreaModifier>(1.0f); },
-         [](const OstrelUnit& u) { return u.mInvisibilityTimer == 2.0f && u.mAlphaTarget == 0.4f; }},
+         [](const OstrelUnit& u)
+         { return u.mInvisibilityTimer == 2.0f && u.mAlphaTarget == 0.4f; }},
     };
     for (const AreaCase& c : cases)
     {
@@ -106,8 +108,8 @@ TEST_F(UnitModifierTest, AHealerHealsTheHurtByATenthUpToTheMaximumAndCelebrates)
     EXPECT_FLOAT_EQ(scratched.mHealth, 100.0f);
     EXPECT_FLOAT_EQ(dying.mHealth, 0.0f);
     EXPECT_EQ(healer.mState, OstrelUnit::kSpecial);
-    EXPECT_EQ(mWorld.mSpriteEffects,
-              (std::vector<std::wstring>{L"ostrel/mob_heal following", L"ostrel/mob_heal following"}));
+    EXPECT_EQ(mWorld.mSpriteEffects, (std::vector<std::wstring>{L"ostrel/mob_heal following",
+                                                                L"ostrel/mob_heal following"}));
 }
 
 TEST_F(UnitModifierTest, HoldsAndStunsHoldBackTheBaseSpeed)
@@ -122,9 +124,10 @@ TEST_F(UnitModifierTest, HoldsAndStunsHoldBackTheBaseSpeed)
     std::vector<Case> cases;
     cases.push_back({"stun", std::make_unique<StunModifier>("speed", 0.5f, 3.0f, nullptr), 15.0f});
     cases.push_back({"hold", std::make_unique<HoldModifier>("speed", 0.5f, 3.0f, nullptr), 30.0f});
-    cases.push_back({"impassable area",
-                     std::make_unique<MapImpassableArea>(mWorld, 0.0f, 0.0f, 20.0f, 0.0f, 2.0f, -1.0f, nullptr),
-                     30.0f});
+    cases.push_back(
+        {"impassable area",
+         std::make_unique<MapImpassableArea>(mWorld, 0.0f, 0.0f, 20.0f, 0.0f, 2.0f, -1.0f, nullptr),
+         30.0f});
     for (Case& c : cases)
     {
         SCOPED_TRACE(c.name);

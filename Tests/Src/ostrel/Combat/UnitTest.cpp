@@ -5,13 +5,13 @@
 
 #include "Core/Base/Random.h"
 #include "Core/Base/Singletone.h"
+#include "Src/ostrel/Combat/WaveManager.h"
 #include "Tests/Helpers/LogText.h"
 #include "Tests/Src/ostrel/Fakes/DataRoot.h"
-#include "Src/ostrel/Combat/WaveManager.h"
 #include "Tests/Src/ostrel/Fakes/RecordingCombatTower.h"
 #include "Tests/Src/ostrel/Fakes/RecordingHudPort.h"
-#include "Tests/Src/ostrel/Fakes/RecordingWaveHint.h"
 #include "Tests/Src/ostrel/Fakes/RecordingUnitWorld.h"
+#include "Tests/Src/ostrel/Fakes/RecordingWaveHint.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ protected:
     void givePicture(ObjectProto& proto, int walk, int death, int special)
     {
         auto description = std::make_unique<SpriteDescription>(L"none");
-        const std::pair<const char*, int> lists[] = {{"walk", walk}, {"death", death}, {"special", special}};
+        const std::pair<const char*, int> lists[] = {
+            {"walk", walk}, {"death", death}, {"special", special}};
         for (const auto& [name, count] : lists)
         {
             auto& frames = description->mAnimations[name];
@@ -81,8 +82,8 @@ TEST_F(UnitTest, TheTierSelectsItsRowOrFallsBack)
         int upgrade; // the entry's tier; the unit uses upgrade - 1
         int protoId;
     };
-    for (const Case& c : std::vector<Case>{{5, 1, 5}, {5, 2, 501}, {5, 3, 502}, {5, 0, 502},
-                                           {5, 9, 502}, {6, 4, 6}})
+    for (const Case& c : std::vector<Case>{
+             {5, 1, 5}, {5, 2, 501}, {5, 3, 502}, {5, 0, 502}, {5, 9, 502}, {6, 4, 6}})
     {
         OstrelUnit& unit = mWorld.makeUnit(c.unit, c.upgrade);
         ASSERT_NE(unit.getProto(), nullptr);
@@ -126,7 +127,7 @@ TEST_F(UnitTest, TheKillRewardAddsTheGoldTowersShareAndTheUpgradeFactor)
         int gold;
     };
     const std::vector<Case> cases = {
-        {"no gold tower in reach", 100.5f, 12}, // 10 + 0 + ceil(1.5)
+        {"no gold tower in reach", 100.5f, 12},       // 10 + 0 + ceil(1.5)
         {"one at the edge of its range", 100.0f, 17}, // 10 + int(5 + 0.5) + 2
     };
     for (const Case& c : cases)
@@ -321,7 +322,8 @@ TEST_F(UnitTest, TheHitBoxIsTheDrawnFrameAndNothingBeforeTheFirstDraw)
     WaveEntry entry(&mWorld.mWave);
     entry.mUnitId = 9;
     entry.mTier = 1;
-    auto* unit = static_cast<OstrelUnit*>(manager.addUnit(std::make_unique<OstrelUnit>(entry, mWorld)));
+    auto* unit =
+        static_cast<OstrelUnit*>(manager.addUnit(std::make_unique<OstrelUnit>(entry, mWorld)));
     unit->mDrawPosition = {200.0f, 300.0f, 0.0f};
     EXPECT_EQ(manager.findUnitAt(150.0f, 350.0f), nullptr); // never drawn
 
@@ -332,9 +334,12 @@ TEST_F(UnitTest, TheHitBoxIsTheDrawnFrameAndNothingBeforeTheFirstDraw)
         bool facingLeft;
         bool hit;
     };
-    for (const Case& c : std::vector<Case>{{150, 350, false, true}, {170, 380, false, true},
-                                           {171, 350, false, false}, {150, 381, false, false},
-                                           {250, 350, true, true}, {150, 350, true, false}})
+    for (const Case& c : std::vector<Case>{{150, 350, false, true},
+                                           {170, 380, false, true},
+                                           {171, 350, false, false},
+                                           {150, 381, false, false},
+                                           {250, 350, true, true},
+                                           {150, 350, true, false}})
     {
         unit->mFacingLeft = c.facingLeft;
         EXPECT_EQ(manager.findUnitAt(c.x, c.y) == unit, c.hit) << c.x << "," << c.y;

@@ -32,7 +32,8 @@ const std::vector<ReadCase> kReadCases = {
      R"(<waves timeout="2.7"><wave timeout="5" scale="0" linked="first" wipeAward="40">
           <unit id="1"/></wave><wave scale="1.5"><unit id="1"/></wave></waves>)",
      {{7, 0, 40, 0, 1.0f, 1}, {2, 0, 0, -1, 1.5f, 1}}},
-    {"a wave without entries is dropped", R"(<waves><wave/><wave spawn="-1"><unit id="1"/></wave></waves>)",
+    {"a wave without entries is dropped",
+     R"(<waves><wave/><wave spawn="-1"><unit id="1"/></wave></waves>)",
      {{0, -1, 0, -1, 1.0f, 1}}},
     {"only other elements: no waves", R"(<waves><group><unit id="1"/></group></waves>)", {}},
 };

@@ -146,7 +146,8 @@ TEST_F(WaveRunTest, TheWipeAwardPaysOnceWhenEveryEntryWasKilled)
     {
         SCOPED_TRACE(c.name);
         mWorld.mMoney.clear();
-        ASSERT_TRUE(load(R"(<waves><wave wipeAward="25"><unit id="1"/><unit id="1"/></wave></waves>)"));
+        ASSERT_TRUE(
+            load(R"(<waves><wave wipeAward="25"><unit id="1"/><unit id="1"/></wave></waves>)"));
         step(2);
         ASSERT_EQ(mWorld.units().size(), 2u);
         OstrelWaveProto& wave = *mManager.getWaves()[0];
@@ -321,7 +322,8 @@ TEST_F(WaveRunTest, QueriesOverTheActiveWavesAndTheUnits)
 
 TEST_F(WaveRunTest, TheSameFightTwiceGivesTheSameResult)
 {
-    auto fight = [this]() {
+    auto fight = [this]()
+    {
         math::Random(99);
         mWorld.mSpawns.clear();
         mWorld.mCrystalls.clear();

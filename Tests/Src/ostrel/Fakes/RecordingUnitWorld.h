@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Src/ostrel/Combat/OstrelModifier.h"
 #include "Src/ostrel/Combat/OstrelUnit.h"
 #include "Src/ostrel/Combat/OstrelWaves.h"
 #include "Src/ostrel/Ports/UnitWorld.h"
@@ -54,7 +55,10 @@ public:
     }
     float getDifficultyBonus() const override { return mDifficultyBonus; }
     float getKillRewardFactor() const override { return mKillRewardFactor; }
-    void addKillReward(int gold, const math::Point3& at) override { mRewards.push_back({gold, at}); }
+    void addKillReward(int gold, const math::Point3& at) override
+    {
+        mRewards.push_back({gold, at});
+    }
     void addPopup(float, float, int kind, const std::wstring& text) override
     {
         mPopups.push_back(std::to_wstring(kind) + L" " + text);
@@ -62,6 +66,16 @@ public:
     void startWorldEffect(const std::wstring& name, float, float) override
     {
         mEffects.push_back(name);
+    }
+    int startLoopingWorldEffect(const std::wstring& name, float, float) override
+    {
+        mEffects.push_back(name + L" looping");
+        return int(mEffects.size());
+    }
+    void finishWorldEffect(int handle) override { mFinished.push_back(handle); }
+    void addMapModifier(std::unique_ptr<OstrelModifier> modifier) override
+    {
+        mMapModifiers.push_back(std::move(modifier));
     }
     void playSound(const std::wstring& tag) override { mSounds.push_back(tag); }
     void addSpriteEffect(const std::wstring& description, float, float,
@@ -95,12 +109,14 @@ public:
     std::vector<std::wstring> mSpriteEffects;
     std::vector<int> mCarried;
     std::vector<int> mSpawnPoints;
+    std::vector<int> mFinished;
 
     RecordingWaveWorld mWaveWorld;
     RecordingTutorialSink mTutorial;
     // The wave the units' entries belong to; the units go first.
     OstrelWaveProto mWave{mWaveWorld, mTutorial};
     std::vector<std::unique_ptr<OstrelUnit>> mUnits;
+    std::vector<std::unique_ptr<OstrelModifier>> mMapModifiers;
 
 private:
     OstrelUnit* addUnit(WaveEntryView& entry)
