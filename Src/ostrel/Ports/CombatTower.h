@@ -11,4 +11,7 @@ public:
     virtual float getY() const = 0;
     // The reach of the tower's attacks (map units).
     virtual float getRange() const = 0;
+    virtual void setState(int state) = 0;
+    // The tower lets its current target go.
+    virtual void clearTarget() = 0;
 };

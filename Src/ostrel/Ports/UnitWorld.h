@@ -49,6 +49,11 @@ public:
     virtual void addSpriteEffect(const std::wstring& description, float x, float y,
                                  const FollowTarget* follow) = 0;
 
+    // The position of the map point with the id; false when there is none.
+    virtual bool findPointPosition(int id, math::Point3& out) const = 0;
+    // The length of the link between two map points (0 when none).
+    virtual float getLinkLength(int from, int to) const = 0;
+
     // Every unit in the world, in spawn order.
     virtual std::vector<OstrelUnit*> getUnits() const = 0;
     virtual std::vector<CombatTower*> getTowers() const = 0;

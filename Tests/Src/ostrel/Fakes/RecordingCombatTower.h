@@ -15,12 +15,16 @@ public:
     float getX() const override { return mX; }
     float getY() const override { return mY; }
     float getRange() const override { return mRange; }
+    void setState(int state) override { mState = state; }
+    void clearTarget() override { ++mTargetsCleared; }
 
     ObjectProto mProto;
     ObjectProto mBoost;
     float mX = 0.0f;
     float mY = 0.0f;
     float mRange = 0.0f;
+    int mState = 3;
+    int mTargetsCleared = 0;
 };
 
 } // namespace test

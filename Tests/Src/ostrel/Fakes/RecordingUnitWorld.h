@@ -83,6 +83,15 @@ public:
     {
         mSpriteEffects.push_back(description + (follow != nullptr ? L" following" : L""));
     }
+    bool findPointPosition(int id, math::Point3& out) const override
+    {
+        auto found = mPoints.find(id);
+        if (found == mPoints.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+    float getLinkLength(int from, int to) const override { return float(from * 100 + to); }
     std::vector<OstrelUnit*> getUnits() const override
     {
         std::vector<OstrelUnit*> out;
@@ -99,6 +108,7 @@ public:
     }
 
     std::map<int, std::unique_ptr<ObjectProto>> mProtos;
+    std::map<int, math::Point3> mPoints;
     std::vector<CombatTower*> mTowers;
     float mDifficultyBonus = 0.0f;
     float mKillRewardFactor = 0.0f;
