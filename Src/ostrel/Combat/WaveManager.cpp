@@ -109,6 +109,17 @@ UnitView* WaveManager::addUnit(std::unique_ptr<UnitView> unit)
     return mUnits.back().get();
 }
 
+OstrelUnit* WaveManager::addUnit(WaveEntryView& entry, int spawnPoint)
+{
+    if (mUnitWorld == nullptr)
+        return nullptr;
+    auto unit = std::make_unique<OstrelUnit>(entry, *mUnitWorld);
+    unit->mSpawnPoint = spawnPoint;
+    OstrelUnit* raw = unit.get();
+    addUnit(std::unique_ptr<UnitView>(std::move(unit)));
+    return raw;
+}
+
 void WaveManager::update(float dt)
 {
     mClock += dt;

@@ -6,6 +6,8 @@
 #include <vector>
 
 class HudPort;
+class OstrelUnit;
+class UnitWorld;
 class TutorialSink;
 class WaveHintPort;
 class WaveWorld;
@@ -34,6 +36,10 @@ public:
 
     // Keeps a unit made for an entry; the entry is marked spawned.
     UnitView* addUnit(std::unique_ptr<UnitView> unit);
+    // A new enemy unit for the entry at the spawn point, kept in the list.
+    OstrelUnit* addUnit(WaveEntryView& entry, int spawnPoint);
+    // The controller side that the units it makes talk to.
+    void setUnitWorld(UnitWorld* world) { mUnitWorld = world; }
     void deleteUnits();
 
     // The first unit whose hit box holds the point; null when none.
@@ -75,5 +81,6 @@ private:
     HudPort& mHud;
     WaveHintPort& mHint;
     TutorialSink& mTutorial;
+    UnitWorld* mUnitWorld = nullptr;
     bool mWon = false;
 };
