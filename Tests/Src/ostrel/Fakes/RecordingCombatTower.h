@@ -17,6 +17,12 @@ public:
     float getRange() const override { return mRange; }
     void setState(int state) override { mState = state; }
     void clearTarget() override { ++mTargetsCleared; }
+    float getSpotAttribute(const std::string& name) const override
+    {
+        return name == "radius_mult" ? mRadiusMult : 0.0f;
+    }
+    void payGoldIncome() override { ++mIncomes; }
+    void setBoosted(bool boosted) override { mBoosted = boosted; }
 
     ObjectProto mProto;
     ObjectProto mBoost;
@@ -25,6 +31,9 @@ public:
     float mRange = 0.0f;
     int mState = 3;
     int mTargetsCleared = 0;
+    float mRadiusMult = 0.0f; // 0: the spot has no such attribute
+    int mIncomes = 0;
+    bool mBoosted = false;
 };
 
 } // namespace test
