@@ -2,6 +2,9 @@
 
 #include "Src/ostrel/Combat/OstrelModifier.h"
 
+#include <utility>
+#include <vector>
+
 class UnitWorld;
 
 // A tower's passive: runs for ever in the tower's own list, without a target.
@@ -43,4 +46,20 @@ class MagicTowerBoost : public TowerPassive
 public:
     MagicTowerBoost(UnitWorld& world, CombatTower& tower);
     void tick(OstrelUnit* target, float dt) override;
+};
+
+// The towers-boost spell: every tower is strengthened by the value (a share
+// of its own stats) while it lasts, with a hammer over each.
+class TowersBoost : public OstrelModifier
+{
+public:
+    TowersBoost(UnitWorld& world, float value, float duration);
+    ~TowersBoost() override;
+    void tick(OstrelUnit* target, float dt) override;
+
+private:
+    float hammerSpeed() const;
+
+    UnitWorld& mWorld;
+    std::vector<std::pair<CombatTower*, int>> mHammers; // tower, effect handle
 };

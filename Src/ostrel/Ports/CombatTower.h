@@ -23,4 +23,6 @@ public:
     virtual void payGoldIncome() = 0;
     // Marks the tower boosted by another tower in this update.
     virtual void setBoosted(bool boosted) = 0;
+    // Marks the tower as under the towers-boost spell.
+    virtual void setSpellBoosted(bool boosted) = 0;
 };

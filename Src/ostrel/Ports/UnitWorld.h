@@ -41,6 +41,10 @@ public:
     virtual int startLoopingWorldEffect(const std::wstring& name, float x, float y) = 0;
     // Tells the effect of the handle to finish.
     virtual void finishWorldEffect(int handle) = 0;
+    // The playing speed of the effect of the handle.
+    virtual void setWorldEffectSpeed(int handle, float speed) = 0;
+    // The "speed" of the prototype after the bought upgrades; 0 when absent.
+    virtual float getUpgradedSpeed(int id) const = 0;
     // Hands a modifier to the controller's map modifiers.
     virtual void addMapModifier(std::unique_ptr<OstrelModifier> modifier) = 0;
     virtual void playSound(const std::wstring& tag) = 0;

@@ -42,9 +42,12 @@ TEST_F(TowerModifierTest, ARevealingTowerReachesHalfItsDiameterTimesTheSpotBoost
         float unitX;
         bool revealed;
     };
-    for (const Case& c : std::vector<Case>{{0.0f, 49.0f, true}, {0.0f, 50.0f, false},
-                                           {2.0f, 99.0f, true}, {2.0f, 100.0f, false},
-                                           {0.5f, 24.0f, true}, {0.5f, 26.0f, false}})
+    for (const Case& c : std::vector<Case>{{0.0f, 49.0f, true},
+                                           {0.0f, 50.0f, false},
+                                           {2.0f, 99.0f, true},
+                                           {2.0f, 100.0f, false},
+                                           {0.5f, 24.0f, true},
+                                           {0.5f, 26.0f, false}})
     {
         mWorld.mUnits.clear();
         test::RecordingCombatTower tower;
@@ -98,6 +101,54 @@ TEST_F(TowerModifierTest, AGoldTowerPaysEveryCooldown)
         income.update(nullptr, 0.25f); // 5 s
     EXPECT_EQ(tower.mIncomes, 2);
     EXPECT_TRUE(income.mActive);
+}
+
+TEST_F(TowerModifierTest, TheBoostSpellStrengthensEveryTowerWithOneHammerEach)
+{
+    struct Case
+    {
+        const char* name;
+        bool hammerKnown;
+        float upgradedSpeed;
+        float hammerSpeed;
+    };
+    const std::vector<Case> cases = {
+        {"the hammer slows with the upgrades", true, 4.0f, 0.5f},
+        {"an upgraded speed of 0 plays at 1", true, 0.0f, 1.0f},
+        {"no hammer prototype plays at 1", false, 4.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mWorld.mProtos.erase(3004);
+        if (c.hammerKnown)
+            mWorld.addProto(3004).mSpeed = 2.0f;
+        mWorld.mUpgradedSpeeds[3004] = c.upgradedSpeed;
+        mWorld.mEffects.clear();
+        mWorld.mFinished.clear();
+        test::RecordingCombatTower a;
+        a.mProto.mStrength = 10.0f;
+        a.mProto.mR = 200.0f;
+        test::RecordingCombatTower b;
+        b.mProto.mStrength = 4.0f;
+        mWorld.mTowers = {&a, &b};
+        {
+            TowersBoost boost(mWorld, 0.5f, 10.0f);
+            boost.update(nullptr, 0.1f);
+            boost.update(nullptr, 0.1f);
+            EXPECT_FLOAT_EQ(a.mBoost.mStrength, 10.0f); // 5 at each update
+            EXPECT_FLOAT_EQ(a.mBoost.mR, 200.0f);
+            EXPECT_FLOAT_EQ(b.mBoost.mStrength, 4.0f);
+            EXPECT_TRUE(a.mSpellBoosted && b.mSpellBoosted);
+            EXPECT_EQ(mWorld.mEffects,
+                      (std::vector<std::wstring>{L"hammer looping", L"hammer looping"}));
+            const int first = int(mWorld.mEffects.size()) - 1;
+            EXPECT_FLOAT_EQ(mWorld.mEffectSpeeds[first], c.hammerSpeed);
+        }
+        EXPECT_EQ(mWorld.mFinished, (std::vector<int>{1, 2}));
+        EXPECT_FALSE(a.mSpellBoosted || b.mSpellBoosted);
+    }
+    EXPECT_NE(mLog.find(L"3004"), std::wstring::npos);
 }
 
 } // namespace

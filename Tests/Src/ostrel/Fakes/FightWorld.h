@@ -94,6 +94,8 @@ public:
     void startWorldEffect(const std::wstring&, float, float) override {}
     int startLoopingWorldEffect(const std::wstring&, float, float) override { return 0; }
     void finishWorldEffect(int) override {}
+    void setWorldEffectSpeed(int, float) override {}
+    float getUpgradedSpeed(int) const override { return 0.0f; }
     void addMapModifier(std::unique_ptr<OstrelModifier> modifier) override
     {
         mMapModifiers.push_back(std::move(modifier));

@@ -23,6 +23,7 @@ public:
     }
     void payGoldIncome() override { ++mIncomes; }
     void setBoosted(bool boosted) override { mBoosted = boosted; }
+    void setSpellBoosted(bool boosted) override { mSpellBoosted = boosted; }
 
     ObjectProto mProto;
     ObjectProto mBoost;
@@ -34,6 +35,7 @@ public:
     float mRadiusMult = 0.0f; // 0: the spot has no such attribute
     int mIncomes = 0;
     bool mBoosted = false;
+    bool mSpellBoosted = false;
 };
 
 } // namespace test

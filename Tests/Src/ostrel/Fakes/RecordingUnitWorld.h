@@ -73,6 +73,12 @@ public:
         return int(mEffects.size());
     }
     void finishWorldEffect(int handle) override { mFinished.push_back(handle); }
+    void setWorldEffectSpeed(int handle, float speed) override { mEffectSpeeds[handle] = speed; }
+    float getUpgradedSpeed(int id) const override
+    {
+        auto found = mUpgradedSpeeds.find(id);
+        return found == mUpgradedSpeeds.end() ? 0.0f : found->second;
+    }
     void addMapModifier(std::unique_ptr<OstrelModifier> modifier) override
     {
         mMapModifiers.push_back(std::move(modifier));
@@ -120,6 +126,8 @@ public:
     std::vector<int> mCarried;
     std::vector<int> mSpawnPoints;
     std::vector<int> mFinished;
+    std::map<int, float> mEffectSpeeds;
+    std::map<int, float> mUpgradedSpeeds;
 
     RecordingWaveWorld mWaveWorld;
     RecordingTutorialSink mTutorial;
