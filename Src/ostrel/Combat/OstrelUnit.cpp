@@ -310,10 +310,14 @@ math::Rect<float> OstrelUnit::getHitRect() const
     const SpriteDescription::FrameList* roots = proto->mDescription->getAnimation("");
     const math::Rect<float> frame = mCurrentFrame->mRect;
     const math::Rect<float> root =
-        roots != nullptr && !roots->empty() ? roots->front()->mRect : math::Rect<float>{};
+        roots != nullptr && !roots->empty() ? roots->front()->mRect : frame;
+    // The unit pictures stand on the bottom centre of their root frame, which
+    // is placed on the draw position (the feet on the lane); the frame keeps
+    // its place within the root and mirrors about the draw position.
     const float s = mFacingLeft ? -1.0f : 1.0f;
-    const float cx = mDrawPosition.x + s * (root.x - frame.x - frame.width / 2.0f);
-    const float cy = mDrawPosition.y + mFall + frame.y + frame.height / 2.0f - root.y;
+    const float cx =
+        mDrawPosition.x + s * (frame.x - root.x + frame.width / 2.0f - root.width / 2.0f);
+    const float cy = mDrawPosition.y + mFall - root.height + frame.y - root.y + frame.height / 2.0f;
     return {cx - frame.width / 2.0f, cy - frame.height / 2.0f, frame.width, frame.height};
 }
 

@@ -64,8 +64,9 @@ public:
     // Takes the route over; the draw position joins the position.
     void setRoute(const UnitRoute& route);
 
-    // The current frame's box around its drawn centre; empty (and never
-    // hit) before the unit was first drawn.
+    // The current frame's box where it is drawn: the root frame's bottom
+    // centre on the draw position. Empty (and never hit) before the unit was
+    // first drawn.
     math::Rect<float> getHitRect() const;
     bool hitTest(float x, float y) const;
 

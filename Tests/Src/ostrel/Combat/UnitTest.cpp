@@ -312,7 +312,7 @@ TEST_F(UnitTest, TheHitBoxIsTheDrawnFrameAndNothingBeforeTheFirstDraw)
     root->mRect = {0.0f, 0.0f, 100.0f, 100.0f};
     mPictures.back()->mAnimations[""].push_back(std::move(root));
     OstrelFrameEntry& frame = *mPictures.back()->mAnimations["walk"][0];
-    frame.mRect = {30.0f, 20.0f, 40.0f, 60.0f};
+    frame.mRect = {10.0f, 20.0f, 40.0f, 60.0f};
 
     test::RecordingWaveWorld waveWorld;
     test::RecordingHudPort hud;
@@ -325,21 +325,23 @@ TEST_F(UnitTest, TheHitBoxIsTheDrawnFrameAndNothingBeforeTheFirstDraw)
     auto* unit =
         static_cast<OstrelUnit*>(manager.addUnit(std::make_unique<OstrelUnit>(entry, mWorld)));
     unit->mDrawPosition = {200.0f, 300.0f, 0.0f};
-    EXPECT_EQ(manager.findUnitAt(150.0f, 350.0f), nullptr); // never drawn
+    EXPECT_EQ(manager.findUnitAt(180.0f, 250.0f), nullptr); // never drawn
 
-    unit->mCurrentFrame = &frame; // centre (200 - 50, 300 + 50), 40 x 60
+    // The root's bottom centre stands on (200, 300): the frame's centre is
+    // 20 left of it (mirrored: right) and 50 above, its box 40 x 60.
+    unit->mCurrentFrame = &frame;
     struct Case
     {
         float x, y;
         bool facingLeft;
         bool hit;
     };
-    for (const Case& c : std::vector<Case>{{150, 350, false, true},
-                                           {170, 380, false, true},
-                                           {171, 350, false, false},
-                                           {150, 381, false, false},
-                                           {250, 350, true, true},
-                                           {150, 350, true, false}})
+    for (const Case& c : std::vector<Case>{{180, 250, false, true},
+                                           {200, 280, false, true},
+                                           {201, 250, false, false},
+                                           {180, 281, false, false},
+                                           {220, 250, true, true},
+                                           {180, 250, true, false}})
     {
         unit->mFacingLeft = c.facingLeft;
         EXPECT_EQ(manager.findUnitAt(c.x, c.y) == unit, c.hit) << c.x << "," << c.y;
