@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Src/ostrel/Ports/HudPort.h"
+
+#include <string>
+#include <vector>
+
+namespace test
+{
+
+// Records the HUD's calls by name, in order.
+class RecordingHudPort : public HudPort
+{
+public:
+    void refreshCoinsText() override { mCalls.push_back("refreshCoinsText"); }
+    void refreshGemsText() override { mCalls.push_back("refreshGemsText"); }
+    void refreshLivesText() override { mCalls.push_back("refreshLivesText"); }
+    void refreshWaveText() override { mCalls.push_back("refreshWaveText"); }
+    void resetSpellCooldowns() override { mCalls.push_back("resetSpellCooldowns"); }
+    void clearSpellButtons() override { mCalls.push_back("clearSpellButtons"); }
+    void addSpellButton(int spellId) override
+    {
+        mCalls.push_back("addSpellButton " + std::to_string(spellId));
+    }
+    void deleteStackedWindows() override { mCalls.push_back("deleteStackedWindows"); }
+    ResultWindowPort* pushResultWindow(bool victory) override
+    {
+        mCalls.push_back(victory ? "pushResultWindow victory" : "pushResultWindow defeat");
+        return nullptr;
+    }
+    void showUnlockMessage(const std::vector<int>&) override
+    {
+        mCalls.push_back("showUnlockMessage");
+    }
+    void showMessage(const std::wstring&, const std::wstring&, int returnState) override
+    {
+        mCalls.push_back("showMessage " + std::to_string(returnState));
+    }
+    void showLevelSelect() override { mCalls.push_back("showLevelSelect"); }
+
+    int count(const std::string& call) const
+    {
+        int n = 0;
+        for (const auto& c : mCalls)
+            n += c == call ? 1 : 0;
+        return n;
+    }
+
+    std::vector<std::string> mCalls;
+};
+
+} // namespace test
