@@ -12,7 +12,7 @@ libsdl2-dev libsdl2-mixer-dev libvorbis-dev libepoxy-dev
 glslang-dev spirv-tools libspirv-cross-c-shared-dev spirv-cross
 libdevil-dev libtinyxml2-dev libutfcpp-dev
 xvfb xauth xdotool libgl1-mesa-dri
-python3 python3-cairo python3-pil python3-numpy fonts-dejavu-core vorbis-tools sox
+python3 python3-cairo python3-pil python3-numpy fonts-dejavu-core vorbis-tools
 "
 
 missing=""

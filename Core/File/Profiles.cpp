@@ -4,6 +4,7 @@
 #include "Core/Base/StringUtils.h"
 #include "Core/File/FileManager.h"
 #include "Core/File/FileStream.h"
+#include "Core/File/Path.h"
 #include "Core/File/UserDataFileContainer.h"
 #include "Platform/Win32/Process.h"
 
@@ -96,9 +97,7 @@ int WriteFileSafely(const std::wstring& path, const std::string& bytes)
         FileManager::Instance()->DeleteFile(temporary);
         return tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
     }
-    const size_t slash = path.find_last_of(L'/');
-    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-    if (FileManager::Instance()->FlushDirectory(folder) != PV_OK)
+    if (FileManager::Instance()->FlushDirectory(GetDirectory(path)) != PV_OK)
     {
         PV_LOG(L"Cannot flush the folder of %s\n") % path;
     }

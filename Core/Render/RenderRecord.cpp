@@ -290,6 +290,10 @@ PvResultEnum Render::Draw(int primitive, int firstVertex, int primitiveCount)
     {
         return DoDraw(primitive, firstVertex, primitiveCount);
     }
+    if (ExtendPendingDraw(false, primitive, firstVertex, primitiveCount, 0, 0))
+    {
+        return PV_OK;
+    }
     return RecordDraw(false, primitive, firstVertex, primitiveCount, 0, 0);
 }
 
@@ -299,10 +303,6 @@ PvResultEnum Render::RecordDraw(bool indexed, int primitive, int first, int coun
     if (count < 0)
     {
         return PV_FAIL;
-    }
-    if (ExtendPendingDraw(indexed, primitive, first, count, lowest, range))
-    {
-        return PV_OK;
     }
     const bool stateChanged = mDirty || ShaderVariablesDirty();
     if (PvResultEnum result = FlushDraw(); result != PV_OK)

@@ -3,7 +3,7 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/MathUtils.h"
 #include "Core/Base/Random.h"
-#include "Src/ostrel/Combat/CombatDistance.h"
+#include "Src/ostrel/Map/MapMath.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
 #include "Src/ostrel/Combat/OstrelWaves.h"
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
@@ -217,7 +217,7 @@ void OstrelUnit::explode(const ObjectProto& proto)
     {
         if (other == this || other->mInPlay == 0 || other->mState == kDying)
             continue;
-        if (combatDistance(other->mPosition, mPosition) <= proto.mExplodeRadius)
+        if (distanceBetween(other->mPosition, mPosition) <= proto.mExplodeRadius)
             other->damage(proto.mExplodeStr);
     }
 }
@@ -247,7 +247,7 @@ float OstrelUnit::getKillBonusFactor() const
         const ObjectProto* proto = tower->getTierProto();
         if (proto == nullptr || proto->mGoldIncome <= 0)
             continue;
-        if (combatDistance({tower->getX(), tower->getY(), 0.0f}, mDrawPosition) <=
+        if (distanceBetween({tower->getX(), tower->getY(), 0.0f}, mDrawPosition) <=
             tower->getRange())
             factor += proto->mHealth / 100.0f;
     }
@@ -267,7 +267,7 @@ bool OstrelUnit::isRaiserFor(const OstrelUnit& dead) const
         return false;
     if (mSpeedReduction == -proto->mSpeed)
         return false;
-    return combatDistance(mPosition, dead.mPosition) < proto->mR / 2.0f;
+    return distanceBetween(mPosition, dead.mPosition) < proto->mR / 2.0f;
 }
 
 void OstrelUnit::raiseDead()

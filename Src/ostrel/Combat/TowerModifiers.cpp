@@ -1,7 +1,7 @@
 #include "Src/ostrel/Combat/TowerModifiers.h"
 
 #include "Core/Base/Log.h"
-#include "Src/ostrel/Combat/CombatDistance.h"
+#include "Src/ostrel/Map/MapMath.h"
 #include "Src/ostrel/Combat/OstrelUnit.h"
 #include "Src/ostrel/Ports/CombatTower.h"
 #include "Src/ostrel/Ports/UnitWorld.h"
@@ -49,7 +49,7 @@ void ShowInvisible::tick(OstrelUnit*, float)
     const math::Point3 at{mTower.getX(), mTower.getY(), 0.0f};
     for (OstrelUnit* unit : mWorld.getUnits())
     {
-        if (combatDistance(unit->mPosition, at) < reach)
+        if (distanceBetween(unit->mPosition, at) < reach)
         {
             unit->mInvisibilityTimer = 0.0f;
             unit->mAlphaTarget = 1.0f;
@@ -75,7 +75,7 @@ void MagicTowerBoost::tick(OstrelUnit*, float)
         const ObjectProto* proto = other->getTierProto();
         if (other == &mTower || proto == nullptr || proto->mBoostTower)
             continue;
-        if (combatDistance({other->getX(), other->getY(), 0.0f}, at) > reach)
+        if (distanceBetween({other->getX(), other->getY(), 0.0f}, at) > reach)
             continue;
         ObjectProto& boost = other->getBoostRecord();
         boost.mStrength += proto->mStrength * share;

@@ -1,6 +1,6 @@
 #include "Src/ostrel/Combat/UnitModifiers.h"
 
-#include "Src/ostrel/Combat/CombatDistance.h"
+#include "Src/ostrel/Map/MapMath.h"
 #include "Src/ostrel/Combat/OstrelUnit.h"
 #include "Src/ostrel/Ports/UnitWorld.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
@@ -28,7 +28,7 @@ void forEachNeighbour(OstrelUnit& unit, Action action)
     const float reach = proto->mR / 2.0f;
     for (OstrelUnit* other : unit.getWorld().getUnits())
     {
-        if (other != &unit && combatDistance(other->mPosition, unit.mPosition) < reach)
+        if (other != &unit && distanceBetween(other->mPosition, unit.mPosition) < reach)
             action(*other);
     }
 }
@@ -159,7 +159,7 @@ void AreaModifier::forEachUnitInside(Action action) const
     const math::Point3 centre{mX, mY, 0.0f};
     for (OstrelUnit* unit : mWorld.getUnits())
     {
-        if (combatDistance(unit->mDrawPosition, centre) <= mSize * 0.5f)
+        if (distanceBetween(unit->mDrawPosition, centre) <= mSize * 0.5f)
             action(*unit);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/Random.h"
-#include "Src/ostrel/Combat/CombatDistance.h"
+#include "Src/ostrel/Map/MapMath.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
 #include "Src/ostrel/Combat/OstrelUnit.h"
 #include "Src/ostrel/Ports/HudPort.h"
@@ -263,7 +263,7 @@ void WaveManager::collectUnitsNear(float x, float y, float size, std::vector<Uni
     const float reach = size * 0.5f;
     for (const auto& unit : mUnits)
     {
-        if (combatDistance(unit->getDrawPosition(), {x, y, 0.0f}) <= reach)
+        if (distanceBetween(unit->getDrawPosition(), {x, y, 0.0f}) <= reach)
             out.push_back(unit.get());
     }
 }

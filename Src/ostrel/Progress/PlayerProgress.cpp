@@ -4,6 +4,7 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/StringUtils.h"
 #include "Core/File/Profiles.h"
+#include "Src/ostrel/Content/SoundTags.h"
 #include "Src/ostrel/Ports/AppPort.h"
 #include "Src/ostrel/Ports/GameContext.h"
 #include "Src/ostrel/Ports/TutorialSink.h"
@@ -296,7 +297,7 @@ float PlayerProgress::readVolume(const char* name)
         setFloat(element, "v", 1.0f);
     }
     const float volume = element->FloatAttribute("v", 0.0f);
-    return std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+    return clampVolume(volume);
 }
 
 void PlayerProgress::writeVolume(const char* name, float volume)

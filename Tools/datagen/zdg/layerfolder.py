@@ -6,9 +6,12 @@ always equals the picture's size, which this writer guarantees by taking the
 size from the picture itself.
 """
 
+from concurrent.futures import ThreadPoolExecutor
 from xml.sax.saxutils import quoteattr
 
 from . import png
+
+ENCODING_THREADS = 4
 
 # The one layer name the game asks for with a capital letter.
 CAPITALISED = {"item_plate/Layer_1"}
@@ -56,11 +59,16 @@ class LayerFolder:
         return "\n".join(lines) + "\n"
 
     def write(self, out, folder):
-        """Writes the folder at a data-root path through an Output."""
+        """Writes the folder at a data-root path through an Output. The
+        pictures are encoded on a few threads (the PNG encoder releases the
+        interpreter lock while it compresses) and written in layer order, so
+        the files are the same as when encoded one by one."""
         out.write(folder + "/layers.xml", self.xml())
-        for layer in self.layers:
-            if layer["picture"] is not None:
-                out.write_png(folder + "/" + layer["name"], layer["picture"])
+        drawn = [layer for layer in self.layers if layer["picture"] is not None]
+        with ThreadPoolExecutor(ENCODING_THREADS) as pool:
+            encoded = list(pool.map(png.encode, (layer["picture"] for layer in drawn)))
+        for layer, data in zip(drawn, encoded):
+            out.write(folder + "/" + layer["name"] + ".png", data)
 
 
 def check_name(name):

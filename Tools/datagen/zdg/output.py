@@ -17,6 +17,7 @@ class Output:
         self.root = root
         self.stamp = stamp
         self.written = []
+        self.names = set()
 
     def remove_previous(self):
         """Removes the files the last run of this job wrote."""
@@ -35,8 +36,9 @@ class Output:
     def write(self, rel, data):
         """Writes bytes (or text, as UTF-8 with LF) at a data-root path."""
         check_relative(rel)
-        if rel in self.written:
+        if rel in self.names:
             raise ValueError("%s written twice" % rel)
+        self.names.add(rel)
         if isinstance(data, str):
             data = data.encode("utf-8")
         path = os.path.join(self.root, rel)

@@ -73,7 +73,7 @@ TEST(ShippedWavesTest, EveryLevelsWavesLoadAndPlayThrough)
         for (int frame = 0; frame < 200000 && map.mVictories == 0; ++frame)
         {
             manager.update(0.25f);
-            for (test::FakeUnit* unit : map.units())
+            for (test::WaveFakeUnit* unit : map.units())
                 unit->mInPlay = 0;
         }
         EXPECT_EQ(map.mVictories, 1);

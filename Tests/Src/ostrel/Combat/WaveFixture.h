@@ -49,7 +49,7 @@ protected:
     // Every live unit leaves play, killed or at the goal.
     void removeAll(bool reachedGoal)
     {
-        for (FakeUnit* unit : mWorld.units())
+        for (WaveFakeUnit* unit : mWorld.units())
         {
             unit->mInPlay = 0;
             unit->mReachedGoal = reachedGoal;

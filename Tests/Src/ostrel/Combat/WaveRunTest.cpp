@@ -159,7 +159,7 @@ TEST_F(WaveRunTest, TheWipeAwardPaysOnceWhenEveryEntryWasKilled)
             entry->mSpawned = 1;
             mWorld.spawnUnit(*entry, WavePoint{0, 0.0f, 0.0f});
         }
-        std::vector<test::FakeUnit*> units = mWorld.units();
+        std::vector<test::WaveFakeUnit*> units = mWorld.units();
         units[0]->mInPlay = 0;
         units[1]->mInPlay = 0;
         units[1]->mReachedGoal = c.oneReachesGoal;
@@ -206,7 +206,7 @@ TEST_F(WaveRunTest, KilledUnitsDropGemsByChanceOrAlwaysUnderTheOverride)
     ASSERT_TRUE(load(R"(<waves><wave><unit id="1"/><unit id="1"/><unit id="3"/>
                         <unit id="3"/></wave></waves>)"));
     step(2);
-    std::vector<test::FakeUnit*> units = mWorld.units();
+    std::vector<test::WaveFakeUnit*> units = mWorld.units();
     units[3]->mReachedGoal = true; // never drops
     units[0]->mDrawPosition = {7.0f, 8.0f, 0.0f};
     mWorld.mDropChanceOverride = 1.0f; // the tutorial: every kill drops
@@ -306,7 +306,7 @@ TEST_F(WaveRunTest, QueriesOverTheActiveWavesAndTheUnits)
         EXPECT_FLOAT_EQ(wave->mClock, 2.5f);
 
     step(1, 2.0f);
-    std::vector<test::FakeUnit*> units = mWorld.units();
+    std::vector<test::WaveFakeUnit*> units = mWorld.units();
     ASSERT_EQ(units.size(), 2u);
     units[0]->mDrawPosition = {100.0f, 100.0f, 0.0f};
     units[1]->mDrawPosition = {130.0f, 140.0f, 0.0f}; // 50 away

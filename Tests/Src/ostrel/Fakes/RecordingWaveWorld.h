@@ -15,17 +15,17 @@ namespace test
 
 // A unit that stands where the test puts it; the test decides when it dies
 // or reaches the goal.
-class FakeUnit : public UnitView
+class WaveFakeUnit : public UnitView
 {
 public:
-    explicit FakeUnit(const ObjectProto* proto) : mProto(proto) {}
+    explicit WaveFakeUnit(const ObjectProto* proto) : mProto(proto) {}
     const ObjectProto* getProto() const override { return mProto; }
 
     const ObjectProto* mProto;
 };
 
 // The controller as the waves see it: points and unit prototypes the test
-// adds, and every call recorded. Spawning hands a FakeUnit to the manager.
+// adds, and every call recorded. Spawning hands a WaveFakeUnit to the manager.
 class RecordingWaveWorld : public WaveWorld
 {
 public:
@@ -74,7 +74,7 @@ public:
     UnitView* spawnUnit(WaveEntryView& entry, const WavePoint& point) override
     {
         mSpawns.push_back({entry.mUnitId, point.mId, 0.0f});
-        auto unit = std::make_unique<FakeUnit>(findProto(entry.mUnitId));
+        auto unit = std::make_unique<WaveFakeUnit>(findProto(entry.mUnitId));
         unit->mEntry = &entry;
         unit->mDrawPosition = {point.mX, point.mY, 0.0f};
         return mManager != nullptr ? mManager->addUnit(std::move(unit)) : nullptr;
@@ -87,11 +87,11 @@ public:
     void addCrystall(const math::Point3& at) override { mCrystalls.push_back(at); }
 
     // The live units of the manager as fakes.
-    std::vector<FakeUnit*> units() const
+    std::vector<WaveFakeUnit*> units() const
     {
-        std::vector<FakeUnit*> out;
+        std::vector<WaveFakeUnit*> out;
         for (const auto& unit : mManager->getUnits())
-            out.push_back(static_cast<FakeUnit*>(unit.get()));
+            out.push_back(static_cast<WaveFakeUnit*>(unit.get()));
         return out;
     }
 

@@ -8,7 +8,6 @@ optional [shell] table (ammo.py) naming the folder of the lobbed shell."""
 
 from ..layerfolder import LayerFolder
 from . import ammo, tower_frames
-from .png_batch import PngBatch
 
 
 def tower_layers(line, spec):
@@ -26,5 +25,4 @@ def generate(source, out):
     if "shell" in line:
         for name, x, y, picture in ammo.shell_sprite(line["shell"]):
             folder.add(name, x, y, picture=picture)
-    with PngBatch(out) as batch:
-        folder.write(batch, line["container"])
+    folder.write(out, line["container"])

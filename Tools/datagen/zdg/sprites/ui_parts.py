@@ -13,7 +13,6 @@ import tomllib
 from .. import canvas
 from ..layerfolder import LayerFolder
 from . import art, tower_frames, ui_effects, ui_icons
-from .png_batch import PngBatch
 
 
 def tower_icon(source, spec, size, lines):
@@ -51,5 +50,4 @@ def generate(source, out):
         for i, picture in enumerate(ui_effects.frames(spec)):
             folder.add("%s/f%02d" % (name, i), 0, 0, picture=picture)
         folder.add(name + "/s_point/p", *ui_effects.anchor(spec))
-    with PngBatch(out) as batch:
-        folder.write(batch, data["container"])
+    folder.write(out, data["container"])
