@@ -19,9 +19,9 @@ run_suite() {
     "$ROOT/Tools/build.sh" "$dir" -DZENTH_WERROR=ON "$@"
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
         xvfb-run -a -s "-screen 0 1920x1080x24" \
-            ctest --test-dir "$ROOT/$dir" --output-on-failure --parallel "$(nproc)"
+            ctest --test-dir "$ROOT/$dir" --output-on-failure --parallel "${ZENTH_JOBS:-$(nproc)}"
     else
-        ctest --test-dir "$ROOT/$dir" --output-on-failure --parallel "$(nproc)"
+        ctest --test-dir "$ROOT/$dir" --output-on-failure --parallel "${ZENTH_JOBS:-$(nproc)}"
     fi
 }
 
