@@ -1,0 +1,71 @@
+#include "Src/ostrel/Screens/TMessageBox.h"
+
+#include "Core/Layer/TextLayer.h"
+#include "Src/ostrel/Content/SoundTags.h"
+#include "Src/ostrel/Ports/BoardPort.h"
+#include "Src/ostrel/Screens/CorvaneButton.h"
+
+TMessageBox::TMessageBox(BoardPort& board) : mBoard(board) {}
+
+TMessageBox::~TMessageBox()
+{
+    RemoveAll(true, true);
+}
+
+PvResultEnum TMessageBox::Init()
+{
+    auto* hitPart = static_cast<widget::WidgetHitTestListener*>(this);
+    if (PvResultEnum result = checkPart(OpenLayout(L"ostrel/data/mm", this, hitPart, nullptr, true),
+                                        L"ostrel/data/mm");
+        result != PV_OK)
+    {
+        return result;
+    }
+    if (PvResultEnum result =
+            checkPart(AddImageLayer(L"back", kInputNone, nullptr, nullptr), L"back");
+        result != PV_OK)
+    {
+        return result;
+    }
+    if (PvResultEnum result =
+            checkPart(addCaption(L"text/message", L"IllegalResolutionMessage",
+                                 mBoard.getFont(L"ostrel/data/fonts/main_32_2"), nullptr),
+                      L"text/message");
+        result != PV_OK)
+    {
+        return result;
+    }
+    mOk = new CorvaneButton;
+    const PvResultEnum built =
+        mOk->init(GetLayout(), L"button/b1_normal", L"button/b1_over", L"button/b1_ok/label");
+    mOk->SetButtonListener(this);
+    mOk->SetPosition(kButtonX, kButtonY, 0.0f);
+    AddWidget(mOk);
+    if (PvResultEnum result =
+            checkPart(built, L"button/b1_normal, button/b1_over or button/b1_ok/label");
+        result != PV_OK)
+    {
+        return result;
+    }
+    layer::TextLayer* label = nullptr;
+    if (PvResultEnum result =
+            checkPart(addCaption(L"button/b1_ok/label", L"b1_ok",
+                                 mBoard.getFont(L"ostrel/data/fonts/main_80"), &label),
+                      L"button/b1_ok/label");
+        result != PV_OK)
+    {
+        return result;
+    }
+    label->SetPosition(kButtonX, kButtonY, 0.0f);
+    return PV_OK;
+}
+
+PvResultEnum TMessageBox::OnButtonClick(widget::Button* button)
+{
+    w7::SoundTags::Instance()->play(L"simple");
+    if (button != nullptr && button == mOk)
+    {
+        return Hide(true);
+    }
+    return PV_OK;
+}
