@@ -1,11 +1,16 @@
 #include "Src/ostrel/Screens/OptionsDialog.h"
 
+#include "Core/Animation/AnimData.h"
 #include "Core/Sound/SoundSystem.h"
+#include "Core/Widget/DialogEffects.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
 #include "Src/ostrel/Screens/CorvaneSlider.h"
 #include "Src/ostrel/Screens/CorvaneSwitchButton.h"
 #include "Src/ostrel/Screens/TMessageBox.h"
+#include "Tests/Helpers/AnimWriter.h"
 #include "Tests/Src/ostrel/Screens/ScreenFixture.h"
+
+#include <tinyxml2.h>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +155,60 @@ TEST_F(OptionsDialogTest, ALayoutMissingALayerShowsNoDialog)
     Tick(0.0f);
     EXPECT_TRUE(mManager->GetFrames().empty());
     EXPECT_NE(mWorld.mLog.find(L"buttons/cheat/cheat_ac"), std::wstring::npos) << mWorld.mLog;
+}
+
+// An animation that holds the dialog in place for its span.
+test::AnimWriter Still(float end)
+{
+    test::AnimWriter writer;
+    writer.mEnd = end;
+    test::AnimWriter::Object object = test::AnimWriter::Still("panel");
+    object.mEnvelopes[animation::AnimObject::kPositionX].mKeys = {{0.0f, 0.0f, 3, {}},
+                                                                  {0.0f, end, 3, {}}};
+    writer.mObjects.push_back(object);
+    return writer;
+}
+
+TEST_F(OptionsDialogTest, ShowAndHideEffectsKeepTheInputLockedWhileTheyPlay)
+{
+    mWorld.mData.Write("dlg/show.anim", Still(0.5f).Build().Bytes());
+    mWorld.mData.Write("dlg/hide.anim", Still(0.25f).Build().Bytes());
+    Start("<sound v=\"0.5\"/><music v=\"0.5\"/>");
+    tinyxml2::XMLDocument game;
+    ASSERT_EQ(game.Parse("<Game><DialogEffects><Data><Anim name='fade' "
+                         "show_anim_data='dlg/show.anim' hide_anim_data='dlg/hide.anim'/></Data>"
+                         "<Dialogs><Options effects='fade'/></Dialogs></DialogEffects></Game>"),
+              tinyxml2::XML_SUCCESS);
+    ASSERT_EQ(widget::DialogEffectsManager::Instance()->Load(
+                  game.FirstChildElement()->FirstChildElement("DialogEffects")),
+              PV_OK);
+
+    auto* dialog = new OptionsDialog(Services());
+    ASSERT_TRUE(openModalDialog(dialog, mManager.get()));
+    mManager->Process(0.0f); // the dialog joins the stack, its effects the tasks
+    ASSERT_NE(dialog->GetEffects(), nullptr);
+    mManager->Process(0.0f);
+    mManager->Process(0.25f);
+    EXPECT_TRUE(dialog->IsLocked());
+    Click(kCheat);
+    Click(kMusicUp);
+    EXPECT_FALSE(mCheats.mEnabled);
+    EXPECT_FLOAT_EQ(Sound()->GetMusicVolume(), 0.5f);
+
+    mManager->Process(0.3f); // shown
+    EXPECT_FALSE(dialog->IsLocked());
+    Click(kMusicUp);
+    EXPECT_FLOAT_EQ(Sound()->GetMusicVolume(), 0.75f);
+
+    Click(kClose);
+    EXPECT_TRUE(dialog->IsLocked());
+    Click(kMusicUp);
+    EXPECT_FLOAT_EQ(Sound()->GetMusicVolume(), 0.75f);
+    mManager->Process(0.1f);
+    EXPECT_TRUE(mManager->IsInStack(dialog));
+    mManager->Process(0.3f);
+    mManager->Process(0.0f);
+    EXPECT_TRUE(mManager->GetFrames().empty());
 }
 
 } // namespace
