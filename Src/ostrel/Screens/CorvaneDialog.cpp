@@ -7,6 +7,13 @@
 #include "Core/Layer/TextLayer.h"
 #include "Core/Widget/FrameManager.h"
 #include "Src/ostrel/Content/LocalStrings.h"
+#include "Src/ostrel/Ports/BoardPort.h"
+
+resource::ResourceHandle<render::Font> boardFontHandle(BoardPort* board, const std::wstring& name)
+{
+    render::Font* font = board != nullptr ? board->font(name) : nullptr;
+    return resource::ResourceHandle<render::Font>(font, nullptr);
+}
 
 PvResultEnum addTextLayer(gui::GameControlHelper& binding,
                           const resource::ResourceHandle<render::Font>& font,

@@ -7,11 +7,18 @@
 
 #include <string>
 
+class BoardPort;
+
 namespace layer
 {
 class Layer;
 class TextLayer;
 } // namespace layer
+
+// The board's font of that path as a text layer holds it: borrowed, since
+// the board keeps its fonts for as long as it lives; empty without a board or
+// such a font.
+resource::ResourceHandle<render::Font> boardFontHandle(BoardPort* board, const std::wstring& name);
 
 // A new text layer of the binding, centred on its origin (both alignments and
 // the line alignment centred), attached with the input mode under parent

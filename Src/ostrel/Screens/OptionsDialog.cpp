@@ -4,8 +4,8 @@
 #include "Core/Sound/SoundSystem.h"
 #include "Src/ostrel/Content/LocalStrings.h"
 #include "Src/ostrel/Content/SoundTags.h"
+#include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Ports/AppPort.h"
-#include "Src/ostrel/Ports/BoardPort.h"
 #include "Src/ostrel/Ports/CheatKeys.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
 #include "Src/ostrel/Screens/CorvaneButton.h"
@@ -18,8 +18,8 @@
 namespace
 {
 
-const wchar_t* const kTitleFont = L"ostrel/data/fonts/main_80";
-const wchar_t* const kTextFont = L"ostrel/data/fonts/main_32_2";
+const wchar_t* const kTitleFont = kFontTitle;
+const wchar_t* const kTextFont = kFontMain32Bold;
 const wchar_t* const kButtonDecoration = L"buttons/menu/menu_sh";
 
 } // namespace
@@ -36,8 +36,7 @@ OptionsDialog::~OptionsDialog()
 
 resource::ResourceHandle<render::Font> OptionsDialog::font(const wchar_t* name) const
 {
-    return mServices.mBoard != nullptr ? mServices.mBoard->getFont(name)
-                                       : resource::ResourceHandle<render::Font>();
+    return boardFontHandle(mServices.mBoard, name);
 }
 
 PvResultEnum OptionsDialog::Init()

@@ -2,7 +2,7 @@
 
 #include "Core/Layer/TextLayer.h"
 #include "Src/ostrel/Content/SoundTags.h"
-#include "Src/ostrel/Ports/BoardPort.h"
+#include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Screens/CorvaneButton.h"
 
 TMessageBox::TMessageBox(BoardPort& board) : mBoard(board) {}
@@ -29,7 +29,7 @@ PvResultEnum TMessageBox::Init()
     }
     if (PvResultEnum result =
             checkPart(addCaption(L"text/message", L"IllegalResolutionMessage",
-                                 mBoard.getFont(L"ostrel/data/fonts/main_32_2"), nullptr),
+                                 boardFontHandle(&mBoard, kFontMain32Bold), nullptr),
                       L"text/message");
         result != PV_OK)
     {
@@ -48,10 +48,9 @@ PvResultEnum TMessageBox::Init()
         return result;
     }
     layer::TextLayer* label = nullptr;
-    if (PvResultEnum result =
-            checkPart(addCaption(L"button/b1_ok/label", L"b1_ok",
-                                 mBoard.getFont(L"ostrel/data/fonts/main_80"), &label),
-                      L"button/b1_ok/label");
+    if (PvResultEnum result = checkPart(addCaption(L"button/b1_ok/label", L"b1_ok",
+                                                   boardFontHandle(&mBoard, kFontTitle), &label),
+                                        L"button/b1_ok/label");
         result != PV_OK)
     {
         return result;

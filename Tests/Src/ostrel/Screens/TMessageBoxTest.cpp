@@ -2,6 +2,7 @@
 
 #include "Core/Layer/TextLayer.h"
 #include "Src/ostrel/Screens/CorvaneButton.h"
+#include "Tests/Src/ostrel/Fakes/RecordingFont.h"
 #include "Tests/Src/ostrel/Screens/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,16 @@ class MessageBoxTest : public test::ScreenTest
 {
 protected:
     bool OnStack(const widget::Frame* frame) const { return mManager->IsInStack(frame); }
+
+    test::RecordingFont mTextFont;
+    test::RecordingFont mTitleFont;
 };
 
 TEST_F(MessageBoxTest, AppearsAtOnceAndItsOkButtonClosesIt)
 {
     Start();
+    mBoard.mFonts[L"ostrel/data/fonts/main_32_2"] = &mTextFont;
+    mBoard.mFonts[L"ostrel/data/fonts/main_80"] = &mTitleFont;
     auto* box = new TMessageBox(mBoard);
     ASSERT_TRUE(openModalDialog(box, mManager.get()));
     EXPECT_EQ(box->GetName(), "");
@@ -37,8 +43,10 @@ TEST_F(MessageBoxTest, AppearsAtOnceAndItsOkButtonClosesIt)
     ASSERT_NE(label, nullptr);
     EXPECT_FLOAT_EQ(label->mX, TMessageBox::kButtonX);
     EXPECT_FLOAT_EQ(label->mY, TMessageBox::kButtonY);
-    EXPECT_EQ(mBoard.mFontsAsked, (std::vector<std::wstring>{L"ostrel/data/fonts/main_32_2",
-                                                             L"ostrel/data/fonts/main_80"}));
+    EXPECT_EQ(label->GetFont(), &mTitleFont);
+    auto* message = dynamic_cast<layer::TextLayer*>(created[created.size() - 2]);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetFont(), &mTextFont);
 
     Click(TMessageBox::kButtonX, TMessageBox::kButtonY);
     Tick(0.0f);
