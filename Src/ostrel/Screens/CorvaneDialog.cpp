@@ -90,6 +90,17 @@ PvResultEnum CorvaneDialog::addCaption(const std::wstring& layerName, const std:
     return PV_OK;
 }
 
+PvResultEnum CorvaneDialog::openLayout(const std::wstring& layout, const std::wstring& backdrop)
+{
+    auto* hitPart = static_cast<widget::WidgetHitTestListener*>(this);
+    if (PvResultEnum result = checkPart(OpenLayout(layout, this, hitPart, nullptr, true), layout);
+        result != PV_OK)
+    {
+        return result;
+    }
+    return checkPart(AddImageLayer(backdrop, kInputNone, nullptr, nullptr), backdrop);
+}
+
 PvResultEnum CorvaneDialog::checkPart(PvResultEnum result, const std::wstring& part)
 {
     if (result != PV_OK && mMissingPart.empty())

@@ -50,6 +50,9 @@ public:
     const std::wstring& getMissingPart() const { return mMissingPart; }
 
 protected:
+    // The dialog's own layout (owned), with the dialog's hit-test part on its
+    // layers, and its backdrop picture, which takes no input.
+    PvResultEnum openLayout(const std::wstring& layout, const std::wstring& backdrop);
     // Notes the part when the step failed; returns the step's result.
     PvResultEnum checkPart(PvResultEnum result, const std::wstring& part);
 

@@ -41,16 +41,7 @@ resource::ResourceHandle<render::Font> OptionsDialog::font(const wchar_t* name) 
 
 PvResultEnum OptionsDialog::Init()
 {
-    auto* hitPart = static_cast<widget::WidgetHitTestListener*>(this);
-    if (PvResultEnum result = checkPart(OpenLayout(L"ostrel/options", this, hitPart, nullptr, true),
-                                        L"ostrel/options");
-        result != PV_OK)
-    {
-        return result;
-    }
-    if (PvResultEnum result =
-            checkPart(AddImageLayer(L"title", kInputNone, nullptr, nullptr), L"title");
-        result != PV_OK)
+    if (PvResultEnum result = openLayout(L"ostrel/options", L"title"); result != PV_OK)
     {
         return result;
     }

@@ -14,16 +14,7 @@ TMessageBox::~TMessageBox()
 
 PvResultEnum TMessageBox::Init()
 {
-    auto* hitPart = static_cast<widget::WidgetHitTestListener*>(this);
-    if (PvResultEnum result = checkPart(OpenLayout(L"ostrel/data/mm", this, hitPart, nullptr, true),
-                                        L"ostrel/data/mm");
-        result != PV_OK)
-    {
-        return result;
-    }
-    if (PvResultEnum result =
-            checkPart(AddImageLayer(L"back", kInputNone, nullptr, nullptr), L"back");
-        result != PV_OK)
+    if (PvResultEnum result = openLayout(L"ostrel/data/mm", L"back"); result != PV_OK)
     {
         return result;
     }
