@@ -14,6 +14,12 @@ std::vector<std::string> readLogoNames(const std::wstring& path)
     std::string line;
     while (lines.Next(&line))
     {
+        // A blank line of a list with CR LF ends is a lone carriage return:
+        // it names no page, like any other empty line.
+        if (line == "\r")
+        {
+            continue;
+        }
         std::string packed;
         base::RemoveChar(line, ' ', packed);
         base::Tokenizer<char> fields(packed, ';');

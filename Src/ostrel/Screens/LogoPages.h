@@ -16,7 +16,8 @@ class Image;
 inline constexpr const wchar_t* kLogoListPath = L"logo/logo.ini";
 
 // The page names in file order; a missing file gives none. Each name loses one
-// carriage return at its end, so lists with CR LF ends read like LF ones.
+// carriage return at its end and blank lines are skipped, so lists with CR LF
+// ends read like LF ones.
 std::vector<std::string> readLogoNames(const std::wstring& path);
 
 // The picture logo/<name>; null for an empty name, for a name that is not a

@@ -25,6 +25,7 @@ TEST_F(LogoPagesTest, ReadsThePageNamesOfEveryLine)
     } cases[] = {
         {"logos;studio,engine", {"studio", "engine"}},
         {"logos;studio,engine\r\nmore;third\r\n", {"studio", "engine", "third"}},
+        {"logos;studio\r\n\r\n\r\nmore;third\r\n\r\n", {"studio", "third"}},
         {"\xEF\xBB\xBF  logos ; stu dio , engine ", {"studio", "engine"}},
         {"\n\nlogos;a\n\n\nlogos;b", {"a", "b"}},
         {"logos;a,,b;ignored;x", {"a", "", "b"}},
