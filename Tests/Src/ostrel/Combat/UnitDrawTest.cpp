@@ -148,6 +148,33 @@ TEST_F(UnitDrawTest, EachStateShowsItsAnimationInItsList)
     }
 }
 
+TEST_F(UnitDrawTest, AFlyersShadowGoesUnderItIntoTheUpperList)
+{
+    mWorld.mProtos[1]->mAir = true;
+    OstrelUnit& unit = unitAt(100.0f, 200.0f);
+    unit.mShadow = std::move(mImage);
+    unit.mAlpha = 0.4f;
+    unit.mAnimationTime = 0.0f;
+    for (bool left : {false, true})
+    {
+        SCOPED_TRACE(left ? "facing left" : "facing right");
+        unit.mFacingLeft = left;
+        test::RecordingFrameQueue ground;
+        test::RecordingFrameQueue upper;
+        Frame([&](render::Graphics& graphics) { unit.queueSprite(graphics, ground, upper); });
+        EXPECT_TRUE(ground.mQueued.empty());
+        ASSERT_EQ(upper.mQueued.size(), 2u);
+        const OstrelFrameEntry& shadow = *upper.mQueued[0];
+        EXPECT_EQ(shadow.mImage, unit.mShadow.get());
+        EXPECT_FALSE(shadow.mOwnsImage);
+        EXPECT_FLOAT_EQ(shadow.mTransform.GetTranslation()[0], left ? 95.0f : 105.0f);
+        EXPECT_FLOAT_EQ(shadow.mTransform.GetTranslation()[1], 215.0f);
+        EXPECT_EQ(shadow.mMirror, left);
+        EXPECT_FLOAT_EQ(shadow.mColor.a, 0.4f);
+        EXPECT_EQ(upper.mQueued[1]->mName, L"walk0");
+    }
+}
+
 TEST_F(UnitDrawTest, ABeamedUnitFlickersWithoutTouchingTheFightsRandomNumbers)
 {
     OstrelUnit& unit = unitAt(50.0f, 50.0f);
