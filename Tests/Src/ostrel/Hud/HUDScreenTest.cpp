@@ -1,6 +1,8 @@
 // The HUD on the generated data set, driven through the frame manager by
 // scripted pointer events as the game board will drive it.
 
+#include "Core/Render/ParticleEmitter.h"
+#include "Core/Render/ParticleSystem.h"
 #include "Core/Widget/BaseBoard.h"
 #include "Core/Widget/FrameManager.h"
 #include "Src/ostrel/Content/GameData.h"
@@ -77,6 +79,8 @@ protected:
         {
             GTEST_SKIP() << "no generated data set";
         }
+        render::ParticleSystem::Instance()->SetFolder("ostrel/fx/");
+        render::ParticleSystem::Instance()->Load("fx2.ptc", &mRig.mRender);
         mTables.load();
         mController.mSheets = mTables.getSheets();
         for (int spell = 0; spell < 5; ++spell)
@@ -199,6 +203,14 @@ TEST_F(HUDScreenTest, PointerEventsHoverCastClickAndReachAStackedWindow)
     EXPECT_FALSE(DrawCalls().empty());
     EXPECT_EQ(Font(kFontMain32Bold).mDraws.size(), 1u); // the cooling spell's seconds
     EXPECT_EQ(Font(kFontMain42Condensed).mDraws.size(), 3u);
+
+    // Ready again, with the flash, which goes once it has played.
+    Tick(int(fire.getRemaining() * 60.0f) + 2);
+    EXPECT_FALSE(fire.isCooling());
+    ASSERT_NE(fire.mFlash, nullptr);
+    EXPECT_EQ(fire.mFlash->GetState(), render::kParticlePlaying);
+    Tick(600);
+    EXPECT_EQ(fire.mFlash, nullptr);
 }
 
 } // namespace

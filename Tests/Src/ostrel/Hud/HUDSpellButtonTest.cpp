@@ -188,6 +188,20 @@ TEST_F(HUDSpellButtonTest, ASpellWithoutCooldownDrawsNoCover)
     EXPECT_EQ(Font(kFontMain32Bold).mDraws.size(), 1u);
 }
 
+TEST_F(HUDSpellButtonTest, ASpellWithoutCoverDrawsItsIconAndSeconds)
+{
+    mSpells.mSpells[0].mCover = nullptr;
+    auto button = Button(0);
+    button->startCooldown();
+    Frame([&](render::Graphics& graphics) { button->draw(&graphics); });
+    EXPECT_EQ(DrawCalls().size(), 1u);
+    ASSERT_EQ(Font(kFontMain32Bold).mDraws.size(), 1u);
+    EXPECT_EQ(Font(kFontMain32Bold).mDraws[0].mText, L"11");
+    // The icon's centre.
+    EXPECT_FLOAT_EQ(Font(kFontMain32Bold).mDraws[0].mX, 100.0f);
+    EXPECT_FLOAT_EQ(Font(kFontMain32Bold).mDraws[0].mY, 200.0f);
+}
+
 TEST_F(HUDSpellButtonTest, TheTowerSpellShowsItsSecondPictureWithoutTowers)
 {
     const struct
