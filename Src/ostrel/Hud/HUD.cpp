@@ -116,9 +116,18 @@ void HUD::update(float dt)
     }
     for (HUDWindow* window : closing)
     {
-        window->onClose();
+        // An earlier onClose may have deleted it (closeTopWindow).
+        if (std::any_of(mWindows.begin(), mWindows.end(),
+                        [window](const auto& held) { return held.get() == window; }))
+        {
+            window->onClose();
+        }
     }
-    std::erase_if(mWindows, [](const auto& window) { return !window->mAlive; });
+    // Only the windows told: one that closed itself meanwhile hears onClose
+    // in the next update.
+    std::erase_if(mWindows,
+                  [&closing](const auto& window)
+                  { return std::find(closing.begin(), closing.end(), window.get()) != closing.end(); });
     for (auto& window : mPending)
     {
         mWindows.push_back(std::move(window));

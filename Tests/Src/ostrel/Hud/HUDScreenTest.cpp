@@ -6,6 +6,7 @@
 #include "Core/Widget/BaseBoard.h"
 #include "Core/Widget/FrameManager.h"
 #include "Src/ostrel/Content/GameData.h"
+#include "Src/ostrel/Content/OstrelResources.h"
 #include "Src/ostrel/Content/OstrelButtonFrame.h"
 #include "Src/ostrel/Hud/HUD.h"
 #include "Src/ostrel/Hud/HUDSpellButton.h"
@@ -94,21 +95,23 @@ protected:
         mContext.mController = &mController;
         mContext.mSpells = &mSpells;
         mContext.mWindows = &mFactory;
+        // The spell cursor's description, preloaded as the controller does.
+        OstrelResources::Instance()->loadAnimationFolder(L"ostrel/data/ui_parts");
         mHud = std::make_unique<HUD>(&mContext);
         for (int spell = 0; spell < 5; ++spell)
         {
             mHud->addSpellButton(spell);
         }
-        mBoard = std::make_unique<HudBoard>(*mHud);
-        ASSERT_EQ(mManager.AddFrame(mBoard.get(), false, true, false), PV_OK);
+        mScreenBoard = std::make_unique<HudBoard>(*mHud);
+        ASSERT_EQ(mManager.AddFrame(mScreenBoard.get(), false, true, false), PV_OK);
     }
     void TearDown() override
     {
-        if (mBoard != nullptr)
+        if (mScreenBoard != nullptr)
         {
             mManager.RemoveAllFrames(false, true);
         }
-        mBoard.reset();
+        mScreenBoard.reset();
         mHud.reset();
         mPictures.clear();
         test::HudTest::TearDown();
@@ -139,7 +142,7 @@ protected:
     test::RecordingSpellCatalog mSpells;
     test::RecordingWindowFactory mFactory{&mController};
     std::unique_ptr<HUD> mHud;
-    std::unique_ptr<HudBoard> mBoard;
+    std::unique_ptr<HudBoard> mScreenBoard;
     widget::FrameManager mManager;
 };
 
@@ -175,7 +178,7 @@ TEST_F(HUDScreenTest, PointerEventsHoverCastClickAndReachAStackedWindow)
     // A layout button's name reaches the click handling, with the click sound.
     const int sounds = ClickSounds();
     Click(pauseX, pauseY);
-    EXPECT_EQ(mBoard->mClicks, std::vector<std::wstring>{L"pause_btn"});
+    EXPECT_EQ(mScreenBoard->mClicks, std::vector<std::wstring>{L"pause_btn"});
     EXPECT_EQ(ClickSounds(), sounds + 1);
 
     // A window pushed on top takes the next press and release.
@@ -185,7 +188,7 @@ TEST_F(HUDScreenTest, PointerEventsHoverCastClickAndReachAStackedWindow)
     Click(pauseX, pauseY);
     const std::string at = std::to_string(int(pauseX)) + "," + std::to_string(int(pauseY));
     EXPECT_EQ(mFactory.mJournal, (std::vector<std::string>{"down menu " + at, "up menu " + at}));
-    EXPECT_EQ(mBoard->mClicks.size(), 1u);
+    EXPECT_EQ(mScreenBoard->mClicks.size(), 1u);
 
     // What is shown: the counters' texts and the HUD's pictures and buttons.
     mController.mLives = 20;
@@ -203,6 +206,13 @@ TEST_F(HUDScreenTest, PointerEventsHoverCastClickAndReachAStackedWindow)
     EXPECT_FALSE(DrawCalls().empty());
     EXPECT_EQ(Font(kFontMain32Bold).mDraws.size(), 1u); // the cooling spell's seconds
     EXPECT_EQ(Font(kFontMain42Condensed).mDraws.size(), 3u);
+
+    // While a spell is aimed, its cursor follows the board's pointer.
+    const size_t shown = DrawCalls().size();
+    mController.mAiming = true;
+    mBoard.mPointer = {600.0f, 400.0f, 0.0f};
+    Frame([&](render::Graphics& graphics) { mHud->draw(&graphics); });
+    EXPECT_GT(DrawCalls().size(), shown);
 
     // Ready again, with the flash, which goes once it has played.
     Tick(int(fire.getRemaining() * 60.0f) + 2);

@@ -169,6 +169,31 @@ TEST_F(HUDTest, WindowsClosingTogetherAllHearOnCloseBeforeAnyIsDeleted)
     EXPECT_EQ(Stack(), Strings{"b"});
 }
 
+TEST_F(HUDTest, AnOnCloseThatClosesOrEndsAnotherWindowIsSafe)
+{
+    test::StubWindow* a = Push("a");
+    test::StubWindow* b = Push("b");
+    test::StubWindow* c = Push("c");
+    mHud->update(0.1f);
+    a->mAlive = false;
+    c->mAlive = false;
+    // a's onClose deletes c at once and ends b, which hears onClose next time.
+    a->mOnClose = [&]
+    {
+        mHud->closeTopWindow();
+        b->mAlive = false;
+    };
+    Log().clear();
+    mHud->update(0.1f);
+    EXPECT_EQ(Log(), (Strings{"update a", "update b", "update c", "onClose a", "delete c",
+                              "delete a"}));
+    EXPECT_EQ(Stack(), Strings{"b"});
+    Log().clear();
+    mHud->update(0.1f);
+    EXPECT_EQ(Log(), (Strings{"update b", "onClose b", "delete b"}));
+    EXPECT_TRUE(mHud->getWindows().empty());
+}
+
 TEST_F(HUDTest, ShowOperationsSetTheScreenStateBeforeOrAfterTheWindowIsMade)
 {
     struct Show
