@@ -1,5 +1,6 @@
 #include "Src/ostrel/Hud/HUD.h"
 
+#include "Core/Base/Formatter.h"
 #include "Core/Base/Log.h"
 #include "Core/File/ImageContainer.h"
 #include "Core/File/Path.h"
@@ -17,7 +18,6 @@
 #include "Src/ostrel/Progress/UpgradeList.h"
 
 #include <algorithm>
-#include <cwchar>
 
 namespace
 {
@@ -51,9 +51,9 @@ bool showsSideImages(int state)
 
 std::wstring formatCounter(float value)
 {
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%g", double(value));
-    return text;
+    base::Formatter<wchar_t> text = base::Format(L"%g") % value;
+    text.Finish();
+    return text.mText;
 }
 
 HUD::HUD(const HudContext* context) : HUDWindow(context)

@@ -361,7 +361,9 @@ TEST_F(HUDTest, CountersFormatTheirNumbers)
     mController.mLives = 12.5f;
     mHud->refreshLivesText();
     EXPECT_EQ(mHud->findText(L"text/mana")->mText, L"12.5/30");
-    EXPECT_EQ(formatCounter(1234567.0f), L"1.23457e+06");
+    // Six significant digits at most, in the formatter's exponent form beyond.
+    EXPECT_EQ(formatCounter(1234567.0f), L"1.23457e+006");
+    EXPECT_EQ(formatCounter(0.1f), L"0.1");
 
     const struct
     {
