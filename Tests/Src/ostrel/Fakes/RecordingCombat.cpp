@@ -153,11 +153,29 @@ void RecordingCombat::forgetUnit(UnitView& unit)
                                                                            : -1));
 }
 
+const ObjectProto* FakeTower::getProto(int levelId) const
+{
+    if (levelId == -1 || mBase == nullptr)
+    {
+        return levelId == -1 ? mProto : nullptr;
+    }
+    for (const auto& tier : mBase->mTiers)
+    {
+        if (tier->mLevelId == levelId)
+        {
+            return tier.get();
+        }
+    }
+    return nullptr;
+}
+
 TowerView* RecordingCombat::placeTower(const ObjectProto& prototype, SpotEntry& entry)
 {
     mCalls.push_back("placeTower " + std::to_string(prototype.mId));
     auto tower = std::make_unique<FakeTower>();
     tower->mProto = &prototype;
+    tower->mBase = &prototype;
+    tower->mBaseId = prototype.mId;
     tower->mSpotEntry = &entry;
     mTowers.push_back(std::move(tower));
     return mTowers.back().get();

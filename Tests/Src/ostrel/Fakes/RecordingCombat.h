@@ -33,11 +33,34 @@ public:
     std::vector<std::pair<InnateModifier, float>> mInnate; // kind, period
 };
 
+// A tower of one prototype whose values the test sets; its tiers are the
+// tiers of the prototype's line found by "levelid".
 class FakeTower : public TowerView
 {
 public:
-    const ObjectProto* mProto = nullptr;
+    const ObjectProto* getProto(int levelId) const override;
+    int getBaseId() const override { return mBaseId; }
+    float getRange() const override { return mRange; }
+    float getBoostRange() const override { return mBoostRange; }
+    int getLevelId() const override { return mLevelId; }
+    int getTierLevel() const override { return mTierLevel; }
+    void setTierLevel(int level) override { mTierLevel = level; }
+    SpotEntry* getSpotEntry() const override { return mSpotEntry; }
+    bool hasPickUpAt(int, int) const override { return mHasPickUp; }
+    void clearTarget() override { ++mTargetClears; }
+    void drawSprite(render::Graphics*) override { ++mSpriteDraws; }
+
+    const ObjectProto* mProto = nullptr; // the current tier
+    const ObjectProto* mBase = nullptr;  // the line's base, whose tiers getProto searches
     SpotEntry* mSpotEntry = nullptr;
+    int mBaseId = 0;
+    float mRange = 0.0f;
+    float mBoostRange = 0.0f;
+    int mLevelId = 0;
+    int mTierLevel = 0;
+    bool mHasPickUp = false;
+    int mTargetClears = 0;
+    int mSpriteDraws = 0;
 };
 
 // The combat world as far as the map needs it: waves read from the level's
