@@ -18,10 +18,14 @@ public:
     }
 
     void drawLoadingFrame() override { ++mLoadingFrames; }
+    void quit() override { ++mQuits; }
+    void openOptionsDialog() override { ++mOptionsDialogs; }
 
     bool mWindowed = false;
     int mSwitches = 0;
     int mLoadingFrames = 0;
+    int mQuits = 0;
+    int mOptionsDialogs = 0;
 };
 
 } // namespace test

@@ -10,6 +10,7 @@ class RecordingBoard : public BoardPort
 {
 public:
     void showLevelTitle() override { ++mLevelTitles; }
+    render::Font* font(const std::wstring&) override { return nullptr; }
 
     int mLevelTitles = 0;
 };
