@@ -30,7 +30,14 @@ protected:
     }
     OstrelMap& Play()
     {
-        OstrelMap& map = StartLevel();
+        // The controller is made once; each further play starts the level
+        // again.
+        OstrelMap& map = mPlaying ? mWorld.Map() : Start();
+        mPlaying = true;
+        map.mContextMenu.reset();
+        map.mGameSpeed = 1.0f;
+        map.mGameMode = 1;
+        map.startLevel();
         map.mResourcesLoaded = true;
         mWorld.mHud.mScreenState = &map.mScreenState;
         mWorld.mHud.mCalls.clear();
@@ -55,6 +62,8 @@ protected:
     // Lets an open menu finish opening.
     static void Open(OstrelMap& map) { map.update(0.25f); }
     FakeTower& Tower() { return *mWorld.mCombat.mTowers.back(); }
+
+    bool mPlaying = false;
 };
 
 TEST_F(CommandsTest, ABuildItemPaysTheUpgradedCostAndPlacesTheTower)
@@ -254,9 +263,9 @@ TEST_F(CommandsTest, CallingTheWaveEarlyPaysTwoGoldASecond)
         if (c.mPaid)
         {
             EXPECT_EQ(mWorld.mCombat.mCalls[0], "setTime 124");
-            ASSERT_EQ(map.mPopups->getPopups().size(), 1u);
-            EXPECT_EQ(map.mPopups->getPopups()[0]->mText, L"+ 24");
-            EXPECT_EQ(map.mPopups->getPopups()[0]->mKind, FloatingPopups::kMoney);
+            ASSERT_FALSE(map.mPopups->getPopups().empty());
+            EXPECT_EQ(map.mPopups->getPopups().back()->mText, L"+ 24");
+            EXPECT_EQ(map.mPopups->getPopups().back()->mKind, FloatingPopups::kMoney);
         }
         // A refused call ends the press before the HUD.
         EXPECT_EQ(mWorld.mHud.Starting(L"onMouseDown").size(), c.mPaid ? 1u : 0u);

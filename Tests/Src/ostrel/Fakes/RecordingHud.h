@@ -67,8 +67,11 @@ public:
     void showMessage(const std::wstring& caption, const std::wstring& text,
                      int returnState) override
     {
-        mCalls.push_back(L"showMessage " + caption + L"|" + text + L"|" +
-                         std::to_wstring(returnState));
+        show(L"showMessage " + caption + L"|" + text + L"|" + std::to_wstring(returnState), 16);
+        if (mMessageReturn != nullptr)
+        {
+            *mMessageReturn = returnState;
+        }
     }
     void showLevelSelect() override { show(L"showLevelSelect", 6); }
 
@@ -180,6 +183,7 @@ public:
     // Where the screens write the screen state they stand for, as the HUD
     // does; null writes nothing.
     int* mScreenState = nullptr;
+    int* mMessageReturn = nullptr; // where a message records its return state
 
 private:
     static std::wstring At(int x, int y) { return std::to_wstring(x) + L"," + std::to_wstring(y); }
