@@ -5,7 +5,7 @@
 #include "Tests/Src/ostrel/Fakes/DataRoot.h"
 #include "Tests/Src/ostrel/Fakes/RecordingAppPort.h"
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
-#include "Tests/Src/ostrel/Fakes/RecordingCombat.h"
+#include "Tests/Src/ostrel/Fakes/SimulatedCombat.h"
 #include "Tests/Src/ostrel/Fakes/RecordingHud.h"
 #include "Tests/Src/ostrel/Fakes/RecordingMapDrawing.h"
 #include "Tests/Src/ostrel/Fakes/RecordingTutorialSink.h"
@@ -62,7 +62,7 @@ public:
     RenderRig mRig;
     RecordingHud mHud;
     RecordingBoard mBoard;
-    RecordingCombat mCombat;
+    SimulatedCombat mCombat; // a recording until bound to the controller
     RecordingTutorialSink mTutorial;
     RecordingAppPort mApp;
     RecordingMapDrawing mDrawing;
