@@ -117,18 +117,29 @@ void SimulatedCombat::spawnDueEntries()
             {
                 continue;
             }
-            entry->mSpawned = 1;
-            UnitView* unit = mMap->spawnUnit(*entry, spawn);
-            if (unit == nullptr)
-            {
-                continue;
-            }
-            entry->mState = WaveEntryView::kSpawned;
-            ++mSpawns;
-            mWalkers[unit].mLane =
-                mMap->lanePath(linkAt(*mMap, *unit), laneOffsetForY(entry->mY));
+            spawnAt(*entry, *spawn, 0, 0.0f);
         }
     }
+}
+
+UnitView* SimulatedCombat::spawnAt(WaveEntryView& entry, const OstrelPoint& spawn, int pathIndex,
+                                   float fraction)
+{
+    entry.mSpawned = 1;
+    UnitView* unit = mMap->spawnUnit(entry, &spawn);
+    if (unit == nullptr)
+    {
+        return nullptr;
+    }
+    entry.mState = WaveEntryView::kSpawned;
+    ++mSpawns;
+    if (pathIndex + 1 < int(unit->mPath.size()))
+    {
+        unit->mPathIndex = pathIndex;
+        unit->mLinkProgress = fraction;
+    }
+    mWalkers[unit].mLane = mMap->lanePath(linkAt(*mMap, *unit), laneOffsetForY(entry.mY));
+    return unit;
 }
 
 void SimulatedCombat::fireTowers(float dt)
@@ -137,10 +148,6 @@ void SimulatedCombat::fireTowers(float dt)
     {
         float& clock = mTowerClocks[tower.get()];
         clock += dt;
-        if (clock < kTowerPeriod)
-        {
-            continue;
-        }
         UnitView* nearest = nullptr;
         float best = kTowerReach;
         for (const auto& unit : mUnits)
@@ -152,7 +159,7 @@ void SimulatedCombat::fireTowers(float dt)
                 best = d;
             }
         }
-        if (nearest == nullptr)
+        if (nearest == nullptr || clock < mTowerPeriod)
         {
             continue;
         }

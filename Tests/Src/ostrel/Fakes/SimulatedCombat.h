@@ -16,15 +16,14 @@ namespace test
 // levels headless: each wave's entries spawn through the map at their times
 // (wave k opens 20 s after wave k - 1, the wave hint marking the next one),
 // units walk their lanes with the map's lane paths and reach the goal
-// through it, and every tower kills the nearest live unit within its reach
-// once a second, paid through the wallet. The last unit gone after the last
+// through it, and every tower aims at the nearest live unit within its reach
+// each step and kills it once a period has passed, paid through the wallet. The last unit gone after the last
 // wave wins the level.
 class SimulatedCombat : public RecordingCombat
 {
 public:
     static constexpr float kWaveSpacing = 20.0f;
     static constexpr float kTowerReach = 150.0f;
-    static constexpr float kTowerPeriod = 1.0f;
 
     explicit SimulatedCombat(const GameTables* tables = nullptr) : RecordingCombat(tables) {}
 
@@ -35,6 +34,12 @@ public:
     void resetWaves() override;
     void clearLevel() override;
     void step(float dt) override;
+    // A unit of the entry spawned through the map, put at the fraction of
+    // the link of its path with that index, and marked spawned.
+    UnitView* spawnAt(WaveEntryView& entry, const OstrelPoint& spawn, int pathIndex,
+                      float fraction);
+
+    float mTowerPeriod = 1.0f;
 
     int mKills = 0;
     int mLeaks = 0;
