@@ -299,6 +299,7 @@ private:
     bool pressHudButton(const std::wstring& name);
     bool aimSpell(int index, int x, int y);
     void castAimedSpell(float x, float y);
+    bool dismissMenu(bool hitItsOwner);
     void clickSpotEntry(SpotEntry& entry);
     void clickTower(TowerView& tower);
     void openMenu(std::unique_ptr<TowerContextMenu> menu, float x, float y);

@@ -291,18 +291,29 @@ void OstrelMap::castAimedSpell(float x, float y)
     mAimedSpell = -1;
 }
 
+// A release while a menu is open: the menu of what was hit closes, any
+// other goes at once. False when no menu was open.
+bool OstrelMap::dismissMenu(bool hitItsOwner)
+{
+    if (mContextMenu == nullptr)
+    {
+        return false;
+    }
+    if (hitItsOwner)
+    {
+        mContextMenu->close();
+    }
+    else
+    {
+        mContextMenu.reset();
+    }
+    return true;
+}
+
 void OstrelMap::clickSpotEntry(SpotEntry& entry)
 {
-    if (mContextMenu != nullptr)
+    if (dismissMenu(mContextMenu != nullptr && mContextMenu->mSpotEntry == &entry))
     {
-        if (mContextMenu->mSpotEntry == &entry)
-        {
-            mContextMenu->close();
-        }
-        else
-        {
-            mContextMenu.reset();
-        }
         return;
     }
     auto menu = std::make_unique<TowerContextMenu>(getMenuContext());
@@ -320,16 +331,8 @@ void OstrelMap::clickSpotEntry(SpotEntry& entry)
 
 void OstrelMap::clickTower(TowerView& tower)
 {
-    if (mContextMenu != nullptr)
+    if (dismissMenu(mContextMenu != nullptr && mContextMenu->mTower == &tower))
     {
-        if (mContextMenu->mTower == &tower)
-        {
-            mContextMenu->close();
-        }
-        else
-        {
-            mContextMenu.reset();
-        }
         return;
     }
     auto menu = std::make_unique<TowerContextMenu>(getMenuContext());

@@ -23,28 +23,6 @@ using test::FakeTower;
 class CommandsTest : public test::LevelTest
 {
 protected:
-    void SetUp() override
-    {
-        test::LevelTest::SetUp();
-        mWorld.mData.Write("ostrel/unlocks.csv", "0;0;-1\n");
-    }
-    OstrelMap& Play()
-    {
-        // The controller is made once; each further play starts the level
-        // again.
-        OstrelMap& map = mPlaying ? mWorld.Map() : Start();
-        mPlaying = true;
-        map.mContextMenu.reset();
-        map.mGameSpeed = 1.0f;
-        map.mGameMode = 1;
-        map.startLevel();
-        map.mResourcesLoaded = true;
-        mWorld.mHud.mScreenState = &map.mScreenState;
-        mWorld.mHud.mCalls.clear();
-        mWorld.mCombat.mCalls.clear();
-        mWorld.mTutorial.mCalls.clear();
-        return map;
-    }
     // A press and release at the point.
     void Click(OstrelMap& map, int x, int y)
     {
@@ -62,8 +40,6 @@ protected:
     // Lets an open menu finish opening.
     static void Open(OstrelMap& map) { map.update(0.25f); }
     FakeTower& Tower() { return *mWorld.mCombat.mTowers.back(); }
-
-    bool mPlaying = false;
 };
 
 TEST_F(CommandsTest, ABuildItemPaysTheUpgradedCostAndPlacesTheTower)

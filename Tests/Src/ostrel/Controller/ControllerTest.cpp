@@ -20,24 +20,6 @@ using Calls = std::vector<std::wstring>;
 class ControllerTest : public test::LevelTest
 {
 protected:
-    OstrelMap& Play()
-    {
-        mWorld.mData.Write("ostrel/unlocks.csv", "0;0;-1\n");
-        // The controller is made once; each further play starts the level
-        // again.
-        OstrelMap& map = mPlaying ? mWorld.Map() : Start();
-        mPlaying = true;
-        map.mContextMenu.reset();
-        map.mGameSpeed = 1.0f;
-        map.mGameMode = 1;
-        map.startLevel();
-        map.mResourcesLoaded = true;
-        mWorld.mHud.mScreenState = &map.mScreenState;
-        mWorld.mHud.mMessageReturn = &map.mMessageReturnState;
-        mWorld.mHud.mCalls.clear();
-        mWorld.mTutorial.mCalls.clear();
-        return map;
-    }
     // A release on a HUD button of that name and index; the HUD's calls
     // but the pass-on, and whether the release was passed on.
     std::pair<Calls, bool> Release(OstrelMap& map, const std::wstring& name, int index)
@@ -61,8 +43,6 @@ protected:
         }
         return {calls, passedOn};
     }
-
-    bool mPlaying = false;
 };
 
 TEST_F(ControllerTest, EachScreenAnswersItsButtons)

@@ -13,17 +13,35 @@
 namespace test
 {
 
-namespace
-{
-
-const OstrelLink* linkAt(const OstrelMap& map, const UnitView& unit)
+const OstrelLink* linkOfUnit(const OstrelMap& map, const UnitView& unit)
 {
     const OstrelPoint* a = map.mPoints->findPoint(unit.mPath[size_t(unit.mPathIndex)]);
     const OstrelPoint* b = map.mPoints->findPoint(unit.mPath[size_t(unit.mPathIndex) + 1]);
     return a != nullptr && b != nullptr ? map.mLinks->findLink(*a, *b) : nullptr;
 }
 
-} // namespace
+bool walkLane(OstrelMap& map, UnitView& unit, std::vector<PathSample*>& lane, float dt)
+{
+    const ObjectProto* proto = unit.getProto();
+    const float speed = (proto != nullptr ? proto->mSpeed : 0.0f) - unit.mSpeedReduction;
+    unit.mLinkProgress = advancePathProgress(lane, unit.mLinkProgress, speed * dt);
+    if (unit.mLinkProgress < 1.0f)
+    {
+        samplePathAt(lane, unit.mLinkProgress, unit.mPosition);
+        unit.mDrawPosition = unit.mPosition;
+        return false;
+    }
+    unit.mLinkProgress = 0.0f;
+    ++unit.mPathIndex;
+    if (size_t(unit.mPathIndex) + 1 >= unit.mPath.size())
+    {
+        map.onUnitReachedGoal(unit);
+        return true;
+    }
+    map.updateUpperLayer(unit);
+    lane = map.lanePath(linkOfUnit(map, unit), laneOffsetForY(unit.mEntry->mY));
+    return false;
+}
 
 void SimulatedCombat::resetWaves()
 {
@@ -59,7 +77,7 @@ void SimulatedCombat::step(float dt)
     {
         if (unit->mInPlay != 0 && unit->isLive())
         {
-            walk(*unit, mWalkers[unit], dt);
+            mLeaks += walkLane(*mMap, *unit, mWalkers[unit].mLane, dt) ? 1 : 0;
         }
     }
     for (UnitView* unit : getUnits())
@@ -138,7 +156,7 @@ UnitView* SimulatedCombat::spawnAt(WaveEntryView& entry, const OstrelPoint& spaw
         unit->mPathIndex = pathIndex;
         unit->mLinkProgress = fraction;
     }
-    mWalkers[unit].mLane = mMap->lanePath(linkAt(*mMap, *unit), laneOffsetForY(entry.mY));
+    mWalkers[unit].mLane = mMap->lanePath(linkOfUnit(*mMap, *unit), laneOffsetForY(entry.mY));
     return unit;
 }
 
@@ -175,29 +193,6 @@ void SimulatedCombat::fireTowers(float dt)
         }
         ++mKills;
     }
-}
-
-void SimulatedCombat::walk(UnitView& unit, Walker& walker, float dt)
-{
-    const ObjectProto* proto = unit.getProto();
-    const float speed = (proto != nullptr ? proto->mSpeed : 0.0f) - unit.mSpeedReduction;
-    unit.mLinkProgress = advancePathProgress(walker.mLane, unit.mLinkProgress, speed * dt);
-    if (unit.mLinkProgress < 1.0f)
-    {
-        samplePathAt(walker.mLane, unit.mLinkProgress, unit.mPosition);
-        unit.mDrawPosition = unit.mPosition;
-        return;
-    }
-    unit.mLinkProgress = 0.0f;
-    ++unit.mPathIndex;
-    if (size_t(unit.mPathIndex) + 1 >= unit.mPath.size())
-    {
-        ++mLeaks;
-        mMap->onUnitReachedGoal(unit);
-        return;
-    }
-    mMap->updateUpperLayer(unit);
-    walker.mLane = mMap->lanePath(linkAt(*mMap, unit), laneOffsetForY(unit.mEntry->mY));
 }
 
 bool SimulatedCombat::everythingSpawned() const

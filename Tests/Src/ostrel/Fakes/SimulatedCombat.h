@@ -6,11 +6,18 @@
 #include <map>
 #include <vector>
 
+class OstrelLink;
 class OstrelMap;
 class WaveHint;
 
 namespace test
 {
+
+// The link of the unit's path it is on; null when the map lacks it.
+const OstrelLink* linkOfUnit(const OstrelMap& map, const UnitView& unit);
+// Walks the unit for dt along its lane, taking the next link's lane from the
+// map at each point; true when it reached the goal (the map was told).
+bool walkLane(OstrelMap& map, UnitView& unit, std::vector<PathSample*>& lane, float dt);
 
 // The combat as a plain driver over the real controller, for playing whole
 // levels headless: each wave's entries spawn through the map at their times
@@ -56,7 +63,6 @@ private:
     void spawnDueEntries();
     void markNextWave();
     void fireTowers(float dt);
-    void walk(UnitView& unit, Walker& walker, float dt);
     bool everythingSpawned() const;
 
     OstrelMap* mMap = nullptr;
