@@ -1,4 +1,6 @@
+#include "Core/Sound/Sound.h"
 #include "Src/ostrel/Combat/OstrelTowerSpecial.h"
+#include "Src/ostrel/Content/SoundTags.h"
 #include "Src/ostrel/Controller/FloatingPopups.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
 #include "Src/ostrel/Controller/WaveHint.h"
@@ -326,6 +328,41 @@ TEST_F(CommandsTest, APressSelectsTheUnitUnderIt)
     mWorld.mCombat.mUnits[0]->mState = UnitView::kDying;
     map.update(0.01f);
     EXPECT_EQ(map.mSelectedUnit, nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// The controller gives the click of the buttons it handles; the buttons it
+// leaves to the HUD sound from the HUD alone, so no release clicks twice.
+TEST_F(CommandsTest, AButtonReleaseClicksOnce)
+{
+    mWorld.mData.Write("ostrel/data/sound/click.ogg", std::string(64, 'x'));
+    mWorld.mData.Write("ostrel/sounds_sheet.csv", "simple;click\n");
+    OstrelMap& map = Play();
+    w7::SoundTags* tags = w7::SoundTags::Instance();
+    tags->load(L"ostrel/sounds_sheet.csv");
+    const audio::ChannelId click = tags->getEntries().at(0).mSound->GetChannel();
+    const std::string play = "Play " + std::to_string(click);
+    struct Case
+    {
+        const wchar_t* mName;
+        int mClicks;
+        bool mPassedOn;
+    };
+    const Case cases[] = {{L"pause_btn", 1, false}, {L"play_btn_ac", 1, false},
+                          {L"shop_btn", 0, true}};
+    for (const Case& c : cases)
+    {
+        mWorld.mAudio.ClearCalls();
+        mWorld.mHud.mCalls.clear();
+        Button(map, c.mName);
+        const auto& calls = mWorld.mAudio.Calls();
+        EXPECT_EQ(int(std::count(calls.begin(), calls.end(), play)), c.mClicks) << c.mName;
+        EXPECT_EQ(mWorld.mHud.Starting(L"onMouseUp").size(), c.mPassedOn ? 1u : 0u) << c.mName;
+    }
 }
 
 } // namespace

@@ -244,6 +244,7 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesItsCollaboratorsAndSurvivesMissingEf
         EXPECT_NE(map.getServices().mTables->findProto(10000), nullptr); // sheets loaded
         EXPECT_EQ(map.getScreenState(), kStateNone);
         EXPECT_EQ(map.mGameSpeed, 1.0f);
+        EXPECT_EQ(map.mInTierCredit, 0);
         // The effect library has no "active" effects here: nothing to show.
         EXPECT_EQ(map.mSpeedHighlight, nullptr);
         EXPECT_TRUE(mWorld.mHud.mVisible.at(L"play_btn_ac"));
