@@ -366,3 +366,55 @@ TEST_F(CommandsTest, AButtonReleaseClicksOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CommandsTest, ASpotIsFoundWithinTwentyFiveUnitsOfItsCentreAndATowerWithinFifty)
+{
+    OstrelMap& map = Play();
+    const LevelScene& scene = *map.mScene;
+    EXPECT_EQ(scene.findEntryAt(325.0f, 250.0f), scene.getClickable()[0]);
+    EXPECT_EQ(scene.findEntryAt(326.0f, 250.0f), nullptr);
+    EXPECT_EQ(scene.findEntryAt(600.0f, 300.0f), nullptr); // hidden under its tower
+
+    FakeTower& tower = Tower();
+    EXPECT_EQ(map.findTowerAt(649.0f, 300.0f), &tower);
+    EXPECT_EQ(map.findTowerAt(650.0f, 300.0f), nullptr);
+    tower.mHasPickUp = true; // its coin lies there
+    EXPECT_EQ(map.findTowerAt(700.0f, 500.0f), &tower);
+}
+
+TEST_F(CommandsTest, TheTutorialHearsOfTheTowerOnItsThirdSpot)
+{
+    OstrelMap& map = Play();
+    for (const bool onSpot : {false, true})
+    {
+        mWorld.mTutorial.mCalls.clear();
+        map.mContextMenu.reset();
+        SpotEntry& entry = *Tower().mSpotEntry;
+        entry.mRect = onSpot ? math::Rect<float>{876.0f, 543.0f, 40.0f, 40.0f}
+                             : math::Rect<float>{580.0f, 280.0f, 40.0f, 40.0f};
+        map.onClick(600, 300);
+        const bool told = std::count(mWorld.mTutorial.mCalls.begin(),
+                                     mWorld.mTutorial.mCalls.end(), L"tower_select_3") == 1;
+        EXPECT_EQ(told, onSpot);
+    }
+}
+
+TEST_F(CommandsTest, AnUpgradeOfferedForGemsGoesAheadOnceTheGemsArePaid)
+{
+    OstrelMap& map = Play();
+    map.mWallet->mMoney = 40;
+    map.mWallet->mGems = 4;
+    map.setPendingUpgrade(&Tower(), 1, 90.0f);
+    map.setScreenState(kStateGemExchange);
+    Button(map, L"ok");
+    EXPECT_EQ(map.mWallet->mGems, 2);
+    EXPECT_EQ(map.mWallet->mMoney, 140);
+    EXPECT_EQ(mWorld.mCombat.mCalls, (std::vector<std::string>{"upgradeTower 1 90"}));
+    EXPECT_EQ(map.mPendingTower, nullptr);
+    EXPECT_EQ(map.getScreenState(), kStatePlaying);
+}
+
+} // namespace
