@@ -68,16 +68,33 @@ public:
     TowerView* placeTower(const ObjectProto& prototype, SpotEntry& entry) override;
     int takeLyingPickUps() override;
     WaveScheduleView getWaveSchedule() const override;
+    // The combat step over the waves, the units and the map modifiers.
+    void step(float dt) override;
+    // Game particles, spells and towers belong to the tower side: without
+    // it there are none, a cast does nothing (with a log line) and the tower
+    // commands find no tower.
+    void updateParticles(float) override {}
+    void castSpell(int spellId, float x, float y) override;
+    void updatePickUps(float dt) override;
+    std::vector<OstrelTowerSpecial*> getPickUps() const override;
+    OstrelTowerSpecial* findSpecialAt(int x, int y) const override;
+    void collectPickUp(OstrelTowerSpecial& special) override;
+    std::vector<TowerView*> getTowers() const override { return {}; }
+    void upgradeTower(TowerView&, int, float) override {}
+    bool applyTierUpdate(TowerView&) override { return false; }
+    void removeTower(TowerView&) override {}
+    void releaseHold(TowerView&) override {}
+    void deleteTower(TowerView&) override {}
 
     // The first unit whose hit box holds the point; null when none.
-    UnitView* findUnitAt(float x, float y) const;
+    UnitView* findUnitAt(float x, float y) const override;
     // Runs every unit's modifiers with that unit as the target.
     void updateUnitModifiers(float dt);
     // Every unit whose draw position lies within size * 0.5 of (x, y).
     void collectUnitsNear(float x, float y, float size, std::vector<UnitView*>& out) const;
     int countMainWaves() const;
     // The clock of the manager and of every active wave.
-    void setTime(float t);
+    void setTime(float t) override;
     float firstSpawnTime() const;
     bool allActiveFinished() const;
 
@@ -86,7 +103,7 @@ public:
     const std::vector<std::unique_ptr<UnitView>>& getUnitList() const { return mUnits; }
     int getNextWaveIndex() const { return mNextWaveIndex; }
     int getFinishedWaves() const { return mFinishedWaves; }
-    float getClock() const { return mClock; }
+    float getClock() const override { return mClock; }
 
 private:
     void removeLeftUnits();

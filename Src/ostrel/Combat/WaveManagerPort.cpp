@@ -1,7 +1,9 @@
 #include "Src/ostrel/Combat/WaveManager.h"
 
 #include "Core/Base/Log.h"
+#include "Src/ostrel/Combat/CombatStep.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
+#include "Src/ostrel/Combat/OstrelTowerSpecial.h"
 #include "Src/ostrel/Combat/OstrelUnit.h"
 #include "Src/ostrel/Combat/ShamanModifiers.h"
 #include "Src/ostrel/Combat/SpecialList.h"
@@ -125,4 +127,45 @@ WaveScheduleView WaveManager::getWaveSchedule() const
             shown.mEntries.emplace_back(entry->mUnitId, entry->mX);
     }
     return schedule;
+}
+
+void WaveManager::step(float dt)
+{
+    if (mMapModifiers != nullptr)
+    {
+        runCombatStep(*this, *mMapModifiers, dt);
+        return;
+    }
+    std::vector<std::unique_ptr<OstrelModifier>> none;
+    runCombatStep(*this, none, dt);
+}
+
+void WaveManager::castSpell(int spellId, float, float)
+{
+    PV_LOG(L"No spell side casts spell %d\n") % spellId;
+}
+
+void WaveManager::updatePickUps(float dt)
+{
+    if (mPickUps != nullptr)
+        mPickUps->update(dt);
+}
+
+std::vector<OstrelTowerSpecial*> WaveManager::getPickUps() const
+{
+    std::vector<OstrelTowerSpecial*> pickUps;
+    if (mPickUps != nullptr)
+        for (const auto& special : mPickUps->getSpecials())
+            pickUps.push_back(special.get());
+    return pickUps;
+}
+
+OstrelTowerSpecial* WaveManager::findSpecialAt(int x, int y) const
+{
+    return mPickUps != nullptr ? mPickUps->findSpecialAt(x, y) : nullptr;
+}
+
+void WaveManager::collectPickUp(OstrelTowerSpecial& special)
+{
+    special.setState(OstrelTowerSpecial::kCollected);
 }

@@ -1,16 +1,62 @@
 #include "Src/ostrel/Controller/OstrelMap.h"
 
+#include "Core/Render/BMFont.h"
 #include "Core/Render/ParticleEmitter.h"
 #include "Core/Render/ParticleSystem.h"
+#include "Src/ostrel/Combat/OstrelTowerSpecial.h"
+#include "Src/ostrel/Content/AnimationPlayer.h"
 #include "Src/ostrel/Content/EffectHandle.h"
+#include "Src/ostrel/Content/OstrelResources.h"
+#include "Src/ostrel/Content/SoundTags.h"
 #include "Src/ostrel/Content/SpriteList.h"
+#include "Src/ostrel/Controller/FloatingPopups.h"
+#include "Src/ostrel/Controller/TowerContextMenu.h"
+#include "Src/ostrel/Controller/WaveHint.h"
 #include "Src/ostrel/Map/BuildSpot.h"
 #include "Src/ostrel/Map/LevelScene.h"
 #include "Src/ostrel/Map/LevelWallet.h"
 #include "Src/ostrel/Map/OstrelLink.h"
 #include "Src/ostrel/Map/OstrelPoint.h"
 #include "Src/ostrel/Map/PathCache.h"
+#include "Src/ostrel/Ports/CombatPort.h"
+#include "Src/ostrel/Ports/HudPort.h"
+#include "Src/ostrel/Ports/MapDrawingPort.h"
+#include "Src/ostrel/Ports/TutorialSink.h"
+#include "Src/ostrel/Ports/UnitView.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
+#include "Src/ostrel/Progress/UnlockTable.h"
+#include "Src/ostrel/Progress/UpgradeList.h"
+#include "Src/ostrel/Tables/GameTables.h"
+
+namespace
+{
+
+const wchar_t* const kPriceFont = L"ostrel/data/fonts/main_32_2";
+
+// A playing copy of a looping effect of the library; null when the library
+// lacks it, and every user skips a null effect.
+std::unique_ptr<render::ParticleEmitter> startLoopingEffect(const char* name)
+{
+    std::unique_ptr<render::ParticleEmitter> emitter =
+        render::ParticleSystem::Instance()->CreateEmitter(name);
+    if (emitter != nullptr)
+    {
+        emitter->SetState(render::kParticlePlaying);
+    }
+    return emitter;
+}
+
+// Effects still playing advance; the others go.
+void updateEffectList(EffectList& effects, float dt)
+{
+    std::erase_if(effects, [](const auto& effect) { return effect->isStopped(); });
+    for (const auto& effect : effects)
+    {
+        effect->update(dt);
+    }
+}
+
+} // namespace
 
 OstrelMap::OstrelMap()
     : mPoints(std::make_unique<OstrelPointList>()), mLinks(std::make_unique<OstrelLinkList>()),
@@ -21,15 +67,83 @@ OstrelMap::OstrelMap()
 {
 }
 
-// The members go in reverse order: the scene before the spots its entries
-// point at, the decorations before the effect list they start effects into.
-OstrelMap::~OstrelMap() = default;
+// The menu goes first; the members then go in reverse order: the scene
+// before the spots its entries point at, the decorations before the effect
+// list they start effects into, the owned collaborators last. A controller
+// of the game's own start also empties the sprite catalogue.
+OstrelMap::~OstrelMap()
+{
+    if (mContextMenu != nullptr)
+    {
+        mContextMenu->close();
+        mContextMenu.reset();
+    }
+    if (mServices.mTutorial != nullptr)
+    {
+        mServices.mTutorial->hide();
+    }
+    if (mOwnedTables != nullptr)
+    {
+        mSpriteEffects->clear();
+        OstrelResources::Instance()->clear();
+    }
+}
+
+void OstrelMap::startUp(const ControllerServices& ports)
+{
+    ControllerServices services = ports;
+    if (services.mUpgrades == nullptr)
+    {
+        mOwnedUpgrades = std::make_unique<UpgradeList>(L"ostrel/upgrades.xml");
+        services.mUpgrades = mOwnedUpgrades.get();
+    }
+    services.mDrawing->loadGameResources();
+    mResourcesLoaded = true;
+    mSpotIndicator = std::make_unique<AnimationPlayer>(L"ostrel/enemy_spot", L"");
+    mGameClock = 0.0f;
+    mGameSpeed = 1.0f;
+    mScreenState = kStateNone;
+    mLevelIndex = 0;
+    mEpisodeIndex = 0;
+    w7::SoundTags::Instance()->load(L"ostrel/sounds_sheet.csv");
+
+    if (services.mTables == nullptr)
+    {
+        mOwnedTables = std::make_unique<GameTables>();
+        services.mTables = mOwnedTables.get();
+    }
+    if (services.mProgress == nullptr)
+    {
+        mOwnedProgress = std::make_unique<PlayerProgress>(*this, *services.mTables,
+                                                          *services.mUpgrades,
+                                                          *services.mTutorial, *services.mApp);
+        services.mProgress = mOwnedProgress.get();
+    }
+    if (services.mUnlocks == nullptr)
+    {
+        mOwnedUnlocks = std::make_unique<UnlockTable>(*this, *services.mProgress);
+        services.mUnlocks = mOwnedUnlocks.get();
+    }
+    mGameMode = services.mProgress->getGameMode();
+    services.mTables->load();
+    attach(services);
+    for (const wchar_t* name : {L"speed_btn_ac", L"pause_btn_ac", L"play_btn_ac", L"options_btn_ac"})
+    {
+        mServices.mHud->setButtonVisible(name, false);
+    }
+
+    mAimIndicator = startLoopingEffect("active");
+    mSpeedHighlight = startLoopingEffect("active_btn");
+    updateSpeedButtons();
+}
 
 void OstrelMap::attach(const ControllerServices& services)
 {
     mServices = services;
     mWallet = std::make_unique<LevelWallet>(*mServices.mHud, *mServices.mProgress);
     mWallet->mGems = mServices.mProgress->getGems();
+    mWaveHint = std::make_unique<WaveHint>();
+    mPopups = std::make_unique<FloatingPopups>();
 }
 
 void OstrelMap::setWalletGems(int gems)
@@ -37,6 +151,186 @@ void OstrelMap::setWalletGems(int gems)
     if (mWallet != nullptr)
     {
         mWallet->mGems = gems;
+    }
+}
+
+std::wstring& OstrelMap::shopReturnScreen()
+{
+    static std::wstring screen;
+    return screen;
+}
+
+UpgradeState OstrelMap::getUpgradeState() const
+{
+    return {[this](int id) { return mServices.mProgress->getUpgradeLevel(id); },
+            [this](int id) { return mServices.mUnlocks->isUnlocked(id); }};
+}
+
+MenuContext OstrelMap::getMenuContext() const
+{
+    MenuContext context;
+    context.mTables = mServices.mTables;
+    context.mUpgrades = mServices.mUpgrades;
+    context.mBought = getUpgradeState();
+    context.mMoney = &mWallet->mMoney;
+    context.mGems = &mWallet->mGems;
+    context.mPictures = &mUiPictures;
+    // The board's font: the resource manager hands out the one it loaded.
+    context.mFont = resource::ResourceManager::Instance()->Get<render::BMFont>(kPriceFont);
+    context.mTutorial = mServices.mTutorial;
+    return context;
+}
+
+void OstrelMap::setPendingUpgrade(TowerView* tower, int levelId, float price)
+{
+    mPendingTower = tower;
+    mPendingLevelId = levelId;
+    mPendingUpgradePrice = price;
+}
+
+void OstrelMap::update(float dt)
+{
+    if (!mResourcesLoaded)
+    {
+        return;
+    }
+    const float sdt = mGameSpeed * dt;
+    mGameClock += sdt;
+    mLastFrameTime = dt;
+
+    if (mSpotIndicator != nullptr)
+    {
+        mSpotIndicator->update(dt);
+    }
+    if (mSelectedUnit != nullptr && mSelectedUnit->mState == UnitView::kDying)
+    {
+        mSelectedUnit = nullptr;
+    }
+    if (mContextMenu != nullptr)
+    {
+        mContextMenu->update(dt);
+    }
+    updateEffects(dt, sdt);
+    if (mScreenState != kStatePlaying)
+    {
+        if (mContextMenu != nullptr)
+        {
+            mContextMenu->close();
+            mContextMenu.reset();
+        }
+        return;
+    }
+    updatePlaying(dt, sdt);
+}
+
+void OstrelMap::updateEffects(float dt, float sdt)
+{
+    if (mAimIndicator != nullptr && mAimedSpell >= 0)
+    {
+        mAimIndicator->Update(sdt);
+    }
+    if (mSpeedHighlight != nullptr)
+    {
+        mSpeedHighlight->Update(sdt);
+        if (mSpeedHighlight->GetState() != render::kParticlePlaying)
+        {
+            mSpeedHighlight->SetState(render::kParticlePlaying);
+        }
+    }
+    mServices.mHud->update(dt);
+    mServices.mTutorial->update(dt);
+
+    updateEffectList(mDecorationEffects, sdt);
+    std::erase_if(mFreeEmitters, [](const auto& emitter)
+                  { return emitter->GetState() != render::kParticlePlaying; });
+    for (const auto& emitter : mFreeEmitters)
+    {
+        emitter->Update(dt);
+    }
+}
+
+// The world of a level being played; speed 0 runs it with no time.
+void OstrelMap::updatePlaying(float dt, float sdt)
+{
+    mDecorations->update(sdt);
+    mServices.mCombat->updatePickUps(1.5f * sdt);
+    collectOldPickUps();
+    mSpriteEffects->update(sdt);
+    mWallet->update(dt);
+    mServices.mCombat->updateParticles(sdt);
+    updateEffectList(mWorldEffects, sdt);
+    mPopups->update(sdt);
+    mServices.mCombat->step(sdt);
+}
+
+// A gem left lying for more than five seconds of pick-up time collects
+// itself.
+void OstrelMap::collectOldPickUps()
+{
+    constexpr float kLyingTime = 5.0f;
+    for (OstrelTowerSpecial* special : mServices.mCombat->getPickUps())
+    {
+        if (special->mState == OstrelTowerSpecial::kLying && special->mAge > kLyingTime)
+        {
+            mServices.mCombat->collectPickUp(*special);
+            mWallet->addGems(1);
+            mServices.mHud->refreshGemsText();
+        }
+    }
+}
+
+void OstrelMap::onMouseMove(int x, int y)
+{
+    if (mContextMenu != nullptr)
+    {
+        const math::Point3 point = toMapPoint(x, y);
+        mContextMenu->mHoveredId = mContextMenu->itemAt(point.x, point.y);
+    }
+    mServices.mHud->onMouseMove(x, y);
+    mServices.mTutorial->onMouseMove(x, y);
+}
+
+void OstrelMap::onWheel(int delta)
+{
+    mServices.mHud->onWheel(delta);
+}
+
+void OstrelMap::onDeactivate()
+{
+    if (mScreenState == kStatePlaying)
+    {
+        openIngameMenu();
+    }
+}
+
+void OstrelMap::openIngameMenu()
+{
+    mGameSpeed = 0.0f;
+    updateSpeedButtons();
+    mScreenState = kStateIngameMenu;
+    mServices.mTutorial->hide();
+    mServices.mHud->pushIngameMenu();
+}
+
+void OstrelMap::updateSpeedButtons()
+{
+    HudPort& hud = *mServices.mHud;
+    hud.setButtonVisible(L"play_btn_ac", mGameSpeed == 1.0f);
+    hud.setButtonVisible(L"play_btn", mGameSpeed != 1.0f);
+    hud.setButtonVisible(L"speed_btn_ac", mGameSpeed == 2.0f);
+    hud.setButtonVisible(L"speed_btn", mGameSpeed != 2.0f);
+    hud.setButtonVisible(L"pause_btn_ac", mGameSpeed == 0.0f);
+    hud.setButtonVisible(L"pause_btn", mGameSpeed != 0.0f);
+    hud.setButtonVisible(L"options_btn_ac", false);
+
+    const wchar_t* active = mGameSpeed == 0.0f   ? L"pause_btn_ac"
+                            : mGameSpeed == 2.0f ? L"speed_btn_ac"
+                                                 : L"play_btn_ac";
+    if (mSpeedHighlight != nullptr)
+    {
+        const math::Rect<float> rect = hud.buttonRect(active);
+        mSpeedHighlight->SetPosition(
+            {rect.x + 0.5f * rect.width, rect.y + 0.5f * rect.height, 0.0f}, 0);
     }
 }
 

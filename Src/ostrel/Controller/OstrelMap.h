@@ -2,6 +2,7 @@
 
 #include "Core/Base/MathTypes.h"
 #include "Src/ostrel/Controller/ControllerServices.h"
+#include "Src/ostrel/Controller/UiPictures.h"
 #include "Src/ostrel/Map/DecorationEffect.h"
 #include "Src/ostrel/Map/MapGraph.h"
 #include "Src/ostrel/Ports/GameContext.h"
@@ -21,9 +22,18 @@ namespace tinyxml2
 class XMLDocument;
 }
 
+class AnimationPlayer;
 class BuildSpotList;
+class FloatingPopups;
+class GameTables;
+struct MenuContext;
+class PlayerProgress;
+class TowerContextMenu;
+class UnlockTable;
+class UpgradeList;
+struct UpgradeState;
+class WaveHint;
 struct ObjectColumns;
-class HUDSpellButton;
 class LevelScene;
 class LevelWallet;
 class ResultWindowPort;
@@ -48,7 +58,18 @@ enum ScreenState
     kStateWon = 1,
     kStateLost = 2,
     kStateLoading = 3,
+    kStateIngameMenu = 4,
+    kStateEpisodeSelect = 5,
     kStateLevelSelect = 6,
+    kStateMainMenu = 7,
+    kStateShop = 8,
+    kStateUnlockMessage = 11,
+    kStateSplash = 12,
+    kStateProfiles = 13,
+    kStateNewProfile = 14,
+    kStateRenameProfile = 15,
+    kStateMessage = 16,
+    kStateGemExchange = 21,
 };
 
 // The game controller: the current level with its map graph, lane paths,
@@ -69,8 +90,14 @@ public:
     OstrelMap(const OstrelMap&) = delete;
     OstrelMap& operator=(const OstrelMap&) = delete;
 
+    // The game's own start: the tables, progress store, upgrades and unlocks
+    // are made and owned here (those the ports leave null), the game
+    // resources loaded, the sound tags read, the sheets loaded, the speed
+    // effects started; then attach.
+    void startUp(const ControllerServices& ports);
     // The collaborators; the wallet is made over the HUD and the progress
-    // store, with the profile's gems.
+    // store, with the profile's gems, and the wave hint and the popups with
+    // the interface pictures.
     void attach(const ControllerServices& services);
     const ControllerServices& getServices() const { return mServices; }
 
@@ -135,7 +162,60 @@ public:
     void setScreenState(int state) { mScreenState = state; }
     int getScreenState() const { return mScreenState; }
 
+    // The frame: the world advances by the game speed only while a level is
+    // played; the HUD, the tutorial, the menu and the combo run in real time.
+    void update(float dt);
+    // Input from the board, in canvas units.
+    void onMouseDown(int x, int y);
+    // The release dispatcher by screen state; what it leaves goes to the HUD.
+    void onClick(int x, int y);
+    void onMouseMove(int x, int y);
+    void onWheel(int delta);
+    // Losing the focus while playing opens the in-game menu.
+    void onDeactivate();
+    // Stops time and opens the in-game menu.
+    void openIngameMenu();
+    // Shows the speed buttons of the game speed and moves the highlight onto
+    // the active one.
+    void updateSpeedButtons();
+
+    // The in-level commands.
+    // Pays the upgraded prototype's cost and places its tower on the spot;
+    // when the money is short, offers the gems that make up for it (or does
+    // nothing). Null when no tower was built.
+    TowerView* buildTower(const ObjectProto& prototype, SpotEntry& entry);
+    // Refunds the sell ratio of the tower's and its parent's costs and takes
+    // it off the map.
+    void sellTower(TowerView& tower);
+    // The first tower within 50 units of the point, or whose pick-up lies
+    // there.
+    TowerView* findTowerAt(float x, float y) const;
+    // The upgrade a tower offers for gems while the money is short.
+    void setPendingUpgrade(TowerView* tower, int levelId, float price);
+    // What the context menus read.
+    MenuContext getMenuContext() const;
+    UpgradeState getUpgradeState() const;
+
+    // The shop's way back, for the whole run: "game", "episodes", "levels",
+    // "mmenu" or empty.
+    static std::wstring& shopReturnScreen();
+
+private:
+    // The collaborators the game's own start makes; they outlive every
+    // other member.
+    std::unique_ptr<GameTables> mOwnedTables;
+    std::unique_ptr<UpgradeList> mOwnedUpgrades;
+    std::unique_ptr<PlayerProgress> mOwnedProgress;
+    std::unique_ptr<UnlockTable> mOwnedUnlocks;
+
+public:
     // The fields of the level and its flow.
+    float mGameClock = 0.0f;
+    bool mResourcesLoaded = false;
+    int mMessageReturnState = kStatePlaying; // where "ok" of a message returns
+    std::wstring mReturnTo; // where a cancelled profile-name entry returns
+    float mLastFrameTime = 0.0f;
+    int mInTierCredit = 0;
     math::Rect<float> mScreenRect;
     float mMapScale = 1.0f;
     math::Point3 mMapOffset;
@@ -144,7 +224,7 @@ public:
     int mGameMode = 0;
     float mDropChanceOverride = 0.0f;
     float mGameSpeed = 1.0f;
-    HUDSpellButton* mAimedSpell = nullptr;
+    int mAimedSpell = -1; // the index of the spell button being aimed; -1 none
     int mScreenState = kStateNone;
     int mLevelIndex = 0;
     int mEpisodeIndex = 0;
@@ -174,6 +254,21 @@ public:
     MapGraph mGraph;
     std::unique_ptr<PathCache> mPathCache;
 
+    UiPictures mUiPictures;
+    std::unique_ptr<WaveHint> mWaveHint;
+    std::unique_ptr<FloatingPopups> mPopups;
+    std::unique_ptr<AnimationPlayer> mSpotIndicator;
+    std::unique_ptr<render::ParticleEmitter> mAimIndicator;   // "active"
+    std::unique_ptr<render::ParticleEmitter> mSpeedHighlight; // "active_btn"
+    std::unique_ptr<TowerContextMenu> mContextMenu;
+    // Kept while the gems exchange is asked (state 21).
+    TowerView* mPendingTower = nullptr;
+    int mPendingLevelId = 0;
+    float mPendingUpgradePrice = 0.0f;
+    int mPendingBuildId = 0; // the prototype id, found again on the answer
+    SpotEntry* mPendingSpot = nullptr;
+    float mPendingBuildPrice = 0.0f;
+
 private:
     bool readLevelFile(const tinyxml2::XMLDocument& document);
     void placeSpots();
@@ -188,6 +283,36 @@ private:
     bool isNearUnitWith(const TowerView& tower, bool ObjectColumns::*ability) const;
     void endLevel(bool victory);
     void fillResultWindow(ResultWindowPort& window, bool victory);
+
+    // The frame's steps.
+    void updateEffects(float dt, float sdt);
+    void updatePlaying(float dt, float sdt);
+    void collectOldPickUps();
+    // The in-level input; each answers whether the release goes on to the
+    // HUD.
+    math::Point3 toMapPoint(int x, int y) const;
+    void callWaveEarly(int x, int y);
+    void pressMenuItem(float x, float y);
+    void pressTowerItem(int item);
+    void pressPurchaseItem(int item);
+    bool onPlayingClick(int x, int y);
+    bool pressHudButton(const std::wstring& name);
+    bool aimSpell(int index, int x, int y);
+    void castAimedSpell(float x, float y);
+    bool dismissMenu(bool hitItsOwner);
+    void clickSpotEntry(SpotEntry& entry);
+    void clickTower(TowerView& tower);
+    void openMenu(std::unique_ptr<TowerContextMenu> menu, float x, float y);
+    // The releases of the screens by state.
+    bool onScreenClick(int x, int y);
+    bool onResultClick(const std::wstring& name);
+    bool onIngameMenuClick(const std::wstring& name);
+    bool onEpisodeSelectClick(const std::wstring& name, int index);
+    bool onLevelSelectClick(const std::wstring& name, int index);
+    bool onMainMenuClick(const std::wstring& name);
+    bool onShopClick(const std::wstring& name);
+    bool onProfilesClick(const std::wstring& name);
+    bool onGemExchangeClick(const std::wstring& name);
 
     ControllerServices mServices;
 };

@@ -106,10 +106,7 @@ bool OstrelMap::restartLevel()
     mKillRewardFactor = 0.0f;
     mStartGoldFactor = 0.0f;
     mExtraLives = 0;
-    const UpgradeState bought{
-        [this](int id) { return mServices.mProgress->getUpgradeLevel(id); },
-        [this](int id) { return mServices.mUnlocks->isUnlocked(id); }};
-    const GlobalUpgrades global = mServices.mUpgrades->applyGlobal(bought);
+    const GlobalUpgrades global = mServices.mUpgrades->applyGlobal(getUpgradeState());
     mKillRewardFactor = global.killRewardFactor;
     mStartGoldFactor = global.startGoldFactor;
     mExtraLives = global.extraLives;
@@ -120,7 +117,7 @@ bool OstrelMap::restartLevel()
     mServices.mTables->load();
 
     mGameSpeed = 0.0f;
-    mAimedSpell = nullptr;
+    mAimedSpell = -1;
     mScreenState = kStateLoading;
     mServices.mHud->resetSpellCooldowns();
     mServices.mCombat->resetWaves();
@@ -205,7 +202,7 @@ bool OstrelMap::loadLevel(const std::wstring& path)
         mServices.mHud->addSpellButton(id);
     }
     mSpriteEffects->clear();
-    mAimedSpell = nullptr;
+    mAimedSpell = -1;
     mSelectedUnit = nullptr;
 
     mLevelPath = path;

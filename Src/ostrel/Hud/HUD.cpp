@@ -348,3 +348,41 @@ void HUD::refreshGemsText()
         setText(L"text/crystals", std::to_wstring(mContext->mController->getGems()));
     }
 }
+
+int HUD::getSpellButtonSpellId(int index)
+{
+    return index >= 0 && index < getSpellButtonCount() ? mSpellButtons[size_t(index)]->getSpellId()
+                                                        : -1;
+}
+
+math::Point3 HUD::getSpellButtonPosition(int index)
+{
+    if (index < 0 || index >= getSpellButtonCount())
+    {
+        return {0.0f, 0.0f, 0.0f};
+    }
+    const HUDSpellButton& button = *mSpellButtons[size_t(index)];
+    return {button.mX, button.mY, 0.0f};
+}
+
+void HUD::startSpellCooldown(int index)
+{
+    if (index >= 0 && index < getSpellButtonCount())
+    {
+        mSpellButtons[size_t(index)]->startCooldown();
+    }
+}
+
+void HUD::setButtonVisible(const std::wstring& name, bool visible)
+{
+    if (OstrelButtonFrame* button = findButton(name))
+    {
+        button->mVisible = visible;
+    }
+}
+
+math::Rect<float> HUD::buttonRect(const std::wstring& name)
+{
+    const OstrelButtonFrame* button = findButton(name);
+    return button != nullptr ? button->mRect : math::Rect<float>();
+}

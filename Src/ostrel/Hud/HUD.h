@@ -73,7 +73,7 @@ public:
     // it receives nothing.
     void pushWindow(std::unique_ptr<HUDWindow> window);
     // Deletes the top window at once, without onClose.
-    void closeTopWindow();
+    void closeTopWindow() override;
     void refreshTopWindow();
     // Every stacked window of that drawing pass, bottom to top.
     void drawWindows(render::Graphics* graphics, int pass);
@@ -84,24 +84,26 @@ public:
     size_t getPendingCount() const { return mPending.size(); }
 
     // The show operations.
-    void showEpisodeSelect();
+    void showEpisodeSelect() override;
     void showLevelSelect() override;
-    void showShop(int mode);
+    void showShop(int mode) override;
     void showMainMenu() override;
     void showUnlockMessage(const std::vector<int>& ids) override;
     void showSplashScreens();
     // The caller sets the state (new profile or rename) first.
-    void showNameInput();
+    void showNameInput() override;
     void showMessage(const std::wstring& caption, const std::wstring& text,
                      int returnState) override;
     void showConfirmDialog(const std::wstring& caption, const std::wstring& text,
-                           int returnState);
-    void showProfiles();
+                           int returnState) override;
+    void showProfiles() override;
+    // The in-game menu pushed over the level; the screen state stays.
+    void pushIngameMenu() override;
     ResultWindowPort* pushResultWindow(bool victory) override;
     void deleteStackedWindows() override;
 
     // The next level of the episode, or the episode select after its last.
-    void startNextLevel();
+    void startNextLevel() override;
 
     // Spell buttons.
     // A button for the spell at the next free spell slot, when the spells
@@ -110,6 +112,18 @@ public:
     void addSpellButton(int spellId) override;
     void resetSpellCooldowns() override;
     void clearSpellButtons() override;
+    int getSpellButtonCount() override { return int(mSpellButtons.size()); }
+    // The spell and centre of the button at the index; -1 and the origin
+    // for an index that names no button.
+    int getSpellButtonSpellId(int index) override;
+    math::Point3 getSpellButtonPosition(int index) override;
+    void startSpellCooldown(int index) override;
+
+    // The HUD's own layout buttons by name; an unknown name changes nothing
+    // and has an empty rectangle.
+    void setButtonVisible(const std::wstring& name, bool visible) override;
+    math::Rect<float> buttonRect(const std::wstring& name) override;
+    int getUiBlock() override { return mUiBlock; }
     const std::vector<std::unique_ptr<HUDSpellButton>>& getSpellButtons() const
     {
         return mSpellButtons;

@@ -169,6 +169,14 @@ void HUD::showProfiles()
     }
 }
 
+void HUD::pushIngameMenu()
+{
+    if (HudWindowFactory* factory = windows(L"in-game menu"))
+    {
+        pushWindow(factory->createIngameMenu());
+    }
+}
+
 ResultWindowPort* HUD::pushResultWindow(bool victory)
 {
     HudWindowFactory* factory = windows(L"level result");

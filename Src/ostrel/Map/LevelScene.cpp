@@ -196,3 +196,18 @@ std::wstring sceneFolderFromLi(const std::string& li)
     }
     return folder;
 }
+
+SpotEntry* LevelScene::findEntryAt(float x, float y) const
+{
+    constexpr float kReach = 25.0f;
+    for (SpotEntry* entry : mClickable)
+    {
+        const float cx = entry->mRect.x + 0.5f * entry->mRect.width;
+        const float cy = entry->mRect.y + 0.5f * entry->mRect.height;
+        if (entry->mVisible && std::hypot(cx - x, cy - y) <= kReach)
+        {
+            return entry;
+        }
+    }
+    return nullptr;
+}

@@ -48,6 +48,9 @@ public:
     void showSpotSprite(SpotEntry& entry, int type) const;
     // Every clickable entry is shown.
     void showClickable();
+    // The first shown clickable entry whose rectangle centre is at most 25
+    // units from the point; null when none.
+    SpotEntry* findEntryAt(float x, float y) const;
     // The draw list by ascending order key.
     void sortDrawList();
 

@@ -13,4 +13,8 @@ public:
     virtual bool windowExceedsWorkArea() const = 0;
     // Draws and presents one frame with the loading picture at once.
     virtual void drawLoadingFrame() = 0;
+    // The application task finishes: the program ends.
+    virtual void quit() = 0;
+    // A new options dialog as a modal frame.
+    virtual void openOptionsDialog() = 0;
 };

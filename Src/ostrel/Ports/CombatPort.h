@@ -11,6 +11,7 @@ class XMLElement;
 
 class ObjectProto;
 class OstrelPoint;
+class OstrelTowerSpecial;
 class SpotEntry;
 class TowerView;
 class UnitView;
@@ -85,4 +86,40 @@ public:
     virtual int takeLyingPickUps() = 0;
 
     virtual WaveScheduleView getWaveSchedule() const = 0;
+
+    // The world's share of an update, with the game time: the towers with
+    // their bought upgrades, the map modifiers, the units, the bullets and
+    // the waves.
+    virtual void step(float dt) = 0;
+    // The game particles: the ended ones go, the others advance.
+    virtual void updateParticles(float dt) = 0;
+    // The first unit whose hit box holds the point; null when none.
+    virtual UnitView* findUnitAt(float x, float y) const = 0;
+    // The wave clock; setting it starts what is due at that time.
+    virtual float getClock() const = 0;
+    virtual void setTime(float t) = 0;
+    // The spell of the id cast at the map point.
+    virtual void castSpell(int spellId, float x, float y) = 0;
+
+    // The pick-ups lying on the map, in creation order.
+    virtual void updatePickUps(float dt) = 0;
+    virtual std::vector<OstrelTowerSpecial*> getPickUps() const = 0;
+    // The first lying pick-up at the point; null when none.
+    virtual OstrelTowerSpecial* findSpecialAt(int x, int y) const = 0;
+    // The pick-up flies off to the counter (collected by the player).
+    virtual void collectPickUp(OstrelTowerSpecial& special) = 0;
+
+    // The towers, in building order.
+    virtual std::vector<TowerView*> getTowers() const = 0;
+    // To the tier of the level id at the price, or the gems offer when the
+    // money is short.
+    virtual void upgradeTower(TowerView& tower, int levelId, float price) = 0;
+    // One in-tier improvement; false, with nothing charged, when refused.
+    virtual bool applyTierUpdate(TowerView& tower) = 0;
+    // The bullets let the tower go.
+    virtual void removeTower(TowerView& tower) = 0;
+    // A unit the tower holds walks again, without the tower's modifiers.
+    virtual void releaseHold(TowerView& tower) = 0;
+    // The tower's sprite effects go, then the tower.
+    virtual void deleteTower(TowerView& tower) = 0;
 };

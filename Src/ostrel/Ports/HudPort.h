@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Base/MathTypes.h"
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,43 @@ public:
     virtual void showMessage(const std::wstring& caption, const std::wstring& text,
                              int returnState) = 0;
     virtual void showLevelSelect() = 0;
-    // The main menu becomes the screen.
+
+    // The screens and windows the controller's commands open; each sets the
+    // controller's screen state itself.
+    virtual void closeTopWindow() = 0;
+    virtual void showEpisodeSelect() = 0;
+    // Mode 1 after a level (with "return_ac"), 0 from the menus.
+    virtual void showShop(int mode) = 0;
     virtual void showMainMenu() = 0;
+    // The caller sets the state (new profile or rename) first.
+    virtual void showNameInput() = 0;
+    virtual void showConfirmDialog(const std::wstring& caption, const std::wstring& text,
+                                   int returnState) = 0;
+    virtual void showProfiles() = 0;
+    // The next level of the episode, or the episode select after its last.
+    virtual void startNextLevel() = 0;
+    // A new in-game menu pushed on the window stack.
+    virtual void pushIngameMenu() = 0;
+
+    // What lies under a point: the name of the top window's button there
+    // (empty for none), and the index of the spell button there (-1 none).
+    virtual std::wstring buttonNameAt(int x, int y) = 0;
+    virtual int buttonIndexAt(int x, int y) = 0;
+    virtual void setButtonVisible(const std::wstring& name, bool visible) = 0;
+    virtual math::Rect<float> buttonRect(const std::wstring& name) = 0;
+
+    // The spell buttons by index.
+    virtual int getSpellButtonCount() = 0;
+    virtual int getSpellButtonSpellId(int index) = 0;
+    virtual math::Point3 getSpellButtonPosition(int index) = 0;
+    virtual void startSpellCooldown(int index) = 0;
+    // What the tutorial lets the player press: 0 everything; higher values
+    // hold back the speed and play buttons and the spells.
+    virtual int getUiBlock() = 0;
+
+    virtual void onMouseDown(int x, int y) = 0;
+    virtual void onMouseUp(int x, int y) = 0;
+    virtual void onMouseMove(int x, int y) = 0;
+    virtual void onWheel(int delta) = 0;
+    virtual void update(float dt) = 0;
 };

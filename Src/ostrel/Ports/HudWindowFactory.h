@@ -28,6 +28,7 @@ public:
     virtual std::unique_ptr<HUDWindow> createConfirmDialog(const std::wstring& caption,
                                                            const std::wstring& text) = 0;
     virtual std::unique_ptr<HUDWindow> createProfiles() = 0;
+    virtual std::unique_ptr<HUDWindow> createIngameMenu() = 0;
 
     // A level result window and the face through which the end of the level
     // fills it in (owned by the window).

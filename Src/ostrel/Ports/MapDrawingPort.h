@@ -12,4 +12,7 @@ public:
     // returns the screen rectangle the mask covers, which becomes the
     // controller's screen rectangle.
     virtual math::Rect<float> renderRoadMask() = 0;
+    // The sprite folders and the interface pictures and icons of the game,
+    // loaded once.
+    virtual void loadGameResources() = 0;
 };

@@ -14,4 +14,11 @@ public:
     virtual void loadStepStates() = 0;
     // Makes the steps that a level start may show again ready to show.
     virtual void rearmSteps() = 0;
+
+    // The current step's window goes out of sight, and comes back.
+    virtual void hide() = 0;
+    virtual void show() = 0;
+    virtual void onMouseMove(int x, int y) = 0;
+    virtual void onMouseUp(int x, int y) = 0;
+    virtual void update(float dt) = 0;
 };

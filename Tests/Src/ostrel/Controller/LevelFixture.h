@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Controller/TowerContextMenu.h"
 #include "Tests/Src/ostrel/Fakes/LayoutWriter.h"
 #include "Tests/Src/ostrel/Fakes/LevelWorld.h"
 
@@ -87,8 +88,32 @@ protected:
         map.startLevel();
         return map;
     }
+    // The small level played with every tower unlocked, the records empty,
+    // the scripted HUD setting the screen states. The controller is made
+    // once; each further play starts the level again.
+    OstrelMap& Play()
+    {
+        if (!mPlaying)
+        {
+            mWorld.mData.Write("ostrel/unlocks.csv", "0;0;-1\n");
+        }
+        OstrelMap& map = mPlaying ? mWorld.Map() : Start();
+        mPlaying = true;
+        map.mContextMenu.reset();
+        map.mGameSpeed = 1.0f;
+        map.mGameMode = 1;
+        map.startLevel();
+        map.mResourcesLoaded = true;
+        mWorld.mHud.mScreenState = &map.mScreenState;
+        mWorld.mHud.mMessageReturn = &map.mMessageReturnState;
+        mWorld.mHud.mCalls.clear();
+        mWorld.mCombat.mCalls.clear();
+        mWorld.mTutorial.mCalls.clear();
+        return map;
+    }
 
     LevelWorld mWorld;
+    bool mPlaying = false;
 };
 
 } // namespace test

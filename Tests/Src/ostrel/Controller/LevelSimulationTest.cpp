@@ -68,12 +68,6 @@ private:
         bool mDoomed = false;
     };
 
-    const OstrelLink* linkAt(const UnitView& unit) const
-    {
-        const OstrelPoint* a = mMap.mPoints->findPoint(unit.mPath[size_t(unit.mPathIndex)]);
-        const OstrelPoint* b = mMap.mPoints->findPoint(unit.mPath[size_t(unit.mPathIndex) + 1]);
-        return mMap.mLinks->findLink(*a, *b);
-    }
     int offsetOf(const UnitView& unit) const { return laneOffsetForY(unit.mEntry->mY); }
 
     void spawnDueEntries()
@@ -96,7 +90,7 @@ private:
             entry->mState = WaveEntryView::kSpawned;
             ++mOutcome.mSpawns;
             Walker& walker = mWalkers[unit];
-            walker.mLane = mMap.lanePath(linkAt(*unit), offsetOf(*unit));
+            walker.mLane = mMap.lanePath(test::linkOfUnit(mMap, *unit), offsetOf(*unit));
             walker.mDoomed = mOutcome.mSpawns % mKillEvery != 0;
             mOutcome.mLanesMissing += walker.mLane.empty() ? 1 : 0;
         }
@@ -104,25 +98,15 @@ private:
 
     void walk(UnitView& unit, Walker& walker)
     {
-        const float speed = unit.getProto()->mSpeed - unit.mSpeedReduction;
-        unit.mLinkProgress = advancePathProgress(walker.mLane, unit.mLinkProgress, speed * kFrame);
-        if (unit.mLinkProgress < 1.0f)
-        {
-            samplePathAt(walker.mLane, unit.mLinkProgress, unit.mPosition);
-            unit.mDrawPosition = unit.mPosition;
-            return;
-        }
-        unit.mLinkProgress = 0.0f;
-        ++unit.mPathIndex;
-        if (size_t(unit.mPathIndex) + 1 >= unit.mPath.size())
+        const int link = unit.mPathIndex;
+        if (test::walkLane(mMap, unit, walker.mLane, kFrame))
         {
             ++mOutcome.mLeaks;
-            mMap.onUnitReachedGoal(unit);
-            return;
         }
-        mMap.updateUpperLayer(unit);
-        walker.mLane = mMap.lanePath(linkAt(unit), offsetOf(unit));
-        mOutcome.mLanesMissing += walker.mLane.empty() ? 1 : 0;
+        else if (unit.mPathIndex != link)
+        {
+            mOutcome.mLanesMissing += walker.mLane.empty() ? 1 : 0;
+        }
     }
 
     void kill(UnitView& unit)

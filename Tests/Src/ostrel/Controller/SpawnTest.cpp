@@ -266,7 +266,7 @@ TEST_F(SpawnTest, NearbyBlockersAndDebuffersHoldTowersBack)
         unit->mDrawPosition = {600.0f - test.mDistance, 300.0f, 0.0f};
         unit->mSpeedReduction = test.mHeld ? unit->mProto->mSpeed : 5.0f;
         unit->mState = test.mState;
-        TowerView tower;
+        test::FakeTower tower;
         tower.mX = 600.0f;
         tower.mY = 300.0f;
         tower.mBoosted = test.mBoosted;

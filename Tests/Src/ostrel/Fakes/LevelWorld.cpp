@@ -37,7 +37,9 @@ const char* const kUnits =
     "5;shaman;-1;0;0;5;1;40;0;2;0;0;0;1;1;1;1;1;1;1\n"
     "11;passenger;-1;0;0;1;1;40;0;0;0;0;0;0;0;0;0;0;0;0\n"
     "1101;passenger_2;11;0;1;1;1;45;0;0;0;0;0;0;0;0;0;0;0;0\n";
-const char* const kTowers = "id;name;parent;type;levelid;cost\n10000;dart;-1;1;0;70\n";
+const char* const kTowers = "id;name;parent;type;levelid;require;cost;tierUpdates\n"
+                            "10000;dart;-1;1;0;0;70;0\n"
+                            "10001;dart_1;10000;1;1;0;90;0\n";
 
 } // namespace
 
@@ -66,6 +68,8 @@ void LevelWorld::WriteSmallData() const
         .AddPicture("spots/p", 0, 0, 40, 40)
         .AddPicture("ui/radius_boost", 0, 0, 20, 20)
         .AddPicture("ui/power_boost", 0, 0, 20, 20)
+        .AddPicture("ui/wave_hint", 0, 0, 30, 40)
+        .AddPicture("ui/money", 0, 0, 10, 10)
         .Write(mData.Dir(), "ostrel/data/ui_parts");
     const Picture icon{20, 20, std::vector<uint32_t>(400, 0xFFFFFFFFu)};
     mData.Write("ostrel/data/context/small_icons/income.tga", TgaFile(icon, true));

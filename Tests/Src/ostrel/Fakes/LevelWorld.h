@@ -5,7 +5,7 @@
 #include "Tests/Src/ostrel/Fakes/DataRoot.h"
 #include "Tests/Src/ostrel/Fakes/RecordingAppPort.h"
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
-#include "Tests/Src/ostrel/Fakes/RecordingCombat.h"
+#include "Tests/Src/ostrel/Fakes/SimulatedCombat.h"
 #include "Tests/Src/ostrel/Fakes/RecordingHud.h"
 #include "Tests/Src/ostrel/Fakes/RecordingMapDrawing.h"
 #include "Tests/Src/ostrel/Fakes/RecordingTutorialSink.h"
@@ -38,8 +38,9 @@ public:
     LevelWorld& operator=(const LevelWorld&) = delete;
 
     // A small data set: the spot sprites (40 x 40) and boost icons, the income
-    // icon, a unit sheet (units 0 to 5 and the carried unit 11), one tower
-    // (10000, cost 70), one episode of four levels and the in-game music.
+    // icon, the wave-hint marker (30 x 40) and the money icon, a unit sheet
+    // (units 0 to 5 and the carried unit 11), one tower line (10000, cost 70,
+    // with the tier 10001 of cost 90), one episode of four levels and the in-game music.
     void WriteSmallData() const;
     // The level file of the episode and level (both from 0).
     void WriteLevel(int episode, int level, bool hardcore, const std::string& xml) const;
@@ -61,7 +62,7 @@ public:
     RenderRig mRig;
     RecordingHud mHud;
     RecordingBoard mBoard;
-    RecordingCombat mCombat;
+    SimulatedCombat mCombat; // a recording until bound to the controller
     RecordingTutorialSink mTutorial;
     RecordingAppPort mApp;
     RecordingMapDrawing mDrawing;

@@ -19,11 +19,15 @@ public:
     bool windowExceedsWorkArea() const override { return mExceedsWorkArea; }
 
     void drawLoadingFrame() override { ++mLoadingFrames; }
+    void quit() override { ++mQuits; }
+    void openOptionsDialog() override { ++mOptionsDialogs; }
 
     bool mWindowed = false;
     bool mExceedsWorkArea = false;
     int mSwitches = 0;
     int mLoadingFrames = 0;
+    int mQuits = 0;
+    int mOptionsDialogs = 0;
 };
 
 } // namespace test

@@ -153,11 +153,29 @@ void RecordingCombat::forgetUnit(UnitView& unit)
                                                                            : -1));
 }
 
+const ObjectProto* FakeTower::getProto(int levelId) const
+{
+    if (levelId == -1 || mBase == nullptr)
+    {
+        return levelId == -1 ? mProto : nullptr;
+    }
+    for (const auto& tier : mBase->mTiers)
+    {
+        if (tier->mLevelId == levelId)
+        {
+            return tier.get();
+        }
+    }
+    return nullptr;
+}
+
 TowerView* RecordingCombat::placeTower(const ObjectProto& prototype, SpotEntry& entry)
 {
     mCalls.push_back("placeTower " + std::to_string(prototype.mId));
     auto tower = std::make_unique<FakeTower>();
     tower->mProto = &prototype;
+    tower->mBase = &prototype;
+    tower->mBaseId = prototype.mId;
     tower->mSpotEntry = &entry;
     mTowers.push_back(std::move(tower));
     return mTowers.back().get();
@@ -205,6 +223,121 @@ void RecordingCombat::removeUnitsOutOfPlay(OstrelMap& map)
         map.forgetUnit(**it);
         it = mUnits.erase(it);
     }
+}
+
+} // namespace test
+
+namespace test
+{
+
+void RecordingCombat::step(float dt)
+{
+    ++mSteps;
+    mWorldTime += dt;
+}
+
+UnitView* RecordingCombat::findUnitAt(float x, float y) const
+{
+    for (const auto& unit : mUnits)
+    {
+        if (std::hypot(unit->mDrawPosition.x - x, unit->mDrawPosition.y - y) < 20.0f)
+        {
+            return unit.get();
+        }
+    }
+    return nullptr;
+}
+
+void RecordingCombat::setTime(float t)
+{
+    mCalls.push_back("setTime " + std::to_string(int(std::lround(t * 10.0f))));
+    mClock = t;
+}
+
+void RecordingCombat::castSpell(int spellId, float x, float y)
+{
+    mCalls.push_back("castSpell " + std::to_string(spellId) + " " + std::to_string(int(x)) + "," +
+                     std::to_string(int(y)));
+}
+
+void RecordingCombat::updatePickUps(float dt)
+{
+    for (const auto& special : mPickUps)
+    {
+        special->mAge += dt;
+    }
+}
+
+std::vector<OstrelTowerSpecial*> RecordingCombat::getPickUps() const
+{
+    std::vector<OstrelTowerSpecial*> specials;
+    for (const auto& special : mPickUps)
+    {
+        specials.push_back(special.get());
+    }
+    return specials;
+}
+
+OstrelTowerSpecial* RecordingCombat::findSpecialAt(int x, int y) const
+{
+    for (const auto& special : mPickUps)
+    {
+        if (special->mState == OstrelTowerSpecial::kLying &&
+            std::hypot(special->mCurrent.x - float(x), special->mCurrent.y - float(y)) < 20.0f)
+        {
+            return special.get();
+        }
+    }
+    return nullptr;
+}
+
+void RecordingCombat::collectPickUp(OstrelTowerSpecial& special)
+{
+    mCalls.push_back("collectPickUp");
+    special.mState = OstrelTowerSpecial::kCollected;
+}
+
+std::vector<TowerView*> RecordingCombat::getTowers() const
+{
+    std::vector<TowerView*> towers;
+    for (const auto& tower : mTowers)
+    {
+        towers.push_back(tower.get());
+    }
+    return towers;
+}
+
+void RecordingCombat::upgradeTower(TowerView& tower, int levelId, float price)
+{
+    (void)tower;
+    mCalls.push_back("upgradeTower " + std::to_string(levelId) + " " +
+                     std::to_string(int(std::lround(price))));
+}
+
+bool RecordingCombat::applyTierUpdate(TowerView& tower)
+{
+    mCalls.push_back("applyTierUpdate");
+    if (mTierUpdateAccepted)
+    {
+        tower.setTierLevel(tower.getTierLevel() + 1);
+    }
+    return mTierUpdateAccepted;
+}
+
+void RecordingCombat::removeTower(TowerView&)
+{
+    mCalls.push_back("removeTower");
+}
+
+void RecordingCombat::releaseHold(TowerView&)
+{
+    mCalls.push_back("releaseHold");
+}
+
+void RecordingCombat::deleteTower(TowerView& tower)
+{
+    mCalls.push_back("deleteTower");
+    std::erase_if(mTowers, [&](const auto& own) { return own.get() == &tower; });
 }
 
 } // namespace test

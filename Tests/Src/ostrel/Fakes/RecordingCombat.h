@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Src/ostrel/Combat/OstrelTowerSpecial.h"
 #include "Src/ostrel/Ports/CombatPort.h"
 #include "Src/ostrel/Ports/TowerView.h"
 #include "Src/ostrel/Ports/UnitView.h"
@@ -33,11 +34,34 @@ public:
     std::vector<std::pair<InnateModifier, float>> mInnate; // kind, period
 };
 
+// A tower of one prototype whose values the test sets; its tiers are the
+// tiers of the prototype's line found by "levelid".
 class FakeTower : public TowerView
 {
 public:
-    const ObjectProto* mProto = nullptr;
+    const ObjectProto* getProto(int levelId) const override;
+    int getBaseId() const override { return mBaseId; }
+    float getRange() const override { return mRange; }
+    float getBoostRange() const override { return mBoostRange; }
+    int getLevelId() const override { return mLevelId; }
+    int getTierLevel() const override { return mTierLevel; }
+    void setTierLevel(int level) override { mTierLevel = level; }
+    SpotEntry* getSpotEntry() const override { return mSpotEntry; }
+    bool hasPickUpAt(int, int) const override { return mHasPickUp; }
+    void clearTarget() override { ++mTargetClears; }
+    void drawSprite(render::Graphics*) override { ++mSpriteDraws; }
+
+    const ObjectProto* mProto = nullptr; // the current tier
+    const ObjectProto* mBase = nullptr;  // the line's base, whose tiers getProto searches
     SpotEntry* mSpotEntry = nullptr;
+    int mBaseId = 0;
+    float mRange = 0.0f;
+    float mBoostRange = 0.0f;
+    int mLevelId = 0;
+    int mTierLevel = 0;
+    bool mHasPickUp = false;
+    int mTargetClears = 0;
+    int mSpriteDraws = 0;
 };
 
 // The combat world as far as the map needs it: waves read from the level's
@@ -69,6 +93,22 @@ public:
     TowerView* placeTower(const ObjectProto& prototype, SpotEntry& entry) override;
     int takeLyingPickUps() override;
     WaveScheduleView getWaveSchedule() const override;
+    void step(float dt) override;
+    void updateParticles(float dt) override { mParticleTime += dt; }
+    UnitView* findUnitAt(float x, float y) const override;
+    float getClock() const override { return mClock; }
+    void setTime(float t) override;
+    void castSpell(int spellId, float x, float y) override;
+    void updatePickUps(float dt) override;
+    std::vector<OstrelTowerSpecial*> getPickUps() const override;
+    OstrelTowerSpecial* findSpecialAt(int x, int y) const override;
+    void collectPickUp(OstrelTowerSpecial& special) override;
+    std::vector<TowerView*> getTowers() const override;
+    void upgradeTower(TowerView& tower, int levelId, float price) override;
+    bool applyTierUpdate(TowerView& tower) override;
+    void removeTower(TowerView& tower) override;
+    void releaseHold(TowerView& tower) override;
+    void deleteTower(TowerView& tower) override;
 
     // Deletes the units that left play, as the wave manager does after
     // telling the map.
@@ -82,6 +122,14 @@ public:
     std::vector<Wave> mWaves;
     std::vector<std::unique_ptr<FakeUnit>> mUnits;
     std::vector<std::unique_ptr<FakeTower>> mTowers;
+    // Plain pick-ups at chosen points; they age with updatePickUps and are
+    // found within 20 units.
+    std::vector<std::unique_ptr<OstrelTowerSpecial>> mPickUps;
+    float mClock = 0.0f;
+    float mWorldTime = 0.0f; // the game time the combat steps were given
+    float mParticleTime = 0.0f;
+    int mSteps = 0;
+    bool mTierUpdateAccepted = true;
 };
 
 } // namespace test

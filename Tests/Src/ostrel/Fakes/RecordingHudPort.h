@@ -37,7 +37,29 @@ public:
         mCalls.push_back("showMessage " + std::to_string(returnState));
     }
     void showLevelSelect() override { mCalls.push_back("showLevelSelect"); }
+    void closeTopWindow() override {}
+    void showEpisodeSelect() override {}
+    void showShop(int) override {}
     void showMainMenu() override { mCalls.push_back("showMainMenu"); }
+    void showNameInput() override {}
+    void showConfirmDialog(const std::wstring&, const std::wstring&, int) override {}
+    void showProfiles() override {}
+    void startNextLevel() override {}
+    void pushIngameMenu() override {}
+    std::wstring buttonNameAt(int, int) override { return {}; }
+    int buttonIndexAt(int, int) override { return -1; }
+    void setButtonVisible(const std::wstring&, bool) override {}
+    math::Rect<float> buttonRect(const std::wstring&) override { return {}; }
+    int getSpellButtonCount() override { return 0; }
+    int getSpellButtonSpellId(int) override { return -1; }
+    math::Point3 getSpellButtonPosition(int) override { return {}; }
+    void startSpellCooldown(int) override {}
+    int getUiBlock() override { return 0; }
+    void onMouseDown(int, int) override {}
+    void onMouseUp(int, int) override {}
+    void onMouseMove(int, int) override {}
+    void onWheel(int) override {}
+    void update(float) override {}
 
     int count(const std::string& call) const
     {

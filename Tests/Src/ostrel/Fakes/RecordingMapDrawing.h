@@ -15,6 +15,9 @@ public:
         return mScreen;
     }
 
+    void loadGameResources() override { ++mResourceLoads; }
+
+    int mResourceLoads = 0;
     math::Rect<float> mScreen{-171.0f, 0.0f, 1366.0f, 768.0f};
     int mRoadMasks = 0;
 };

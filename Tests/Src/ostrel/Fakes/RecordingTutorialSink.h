@@ -16,8 +16,16 @@ public:
     void onEvent(const std::wstring& name) override { mCalls.push_back(name); }
     void loadStepStates() override { mCalls.push_back(L"loadStepStates"); }
     void rearmSteps() override { mCalls.push_back(L"rearmSteps"); }
+    void hide() override { mCalls.push_back(L"hide"); }
+    void show() override { mCalls.push_back(L"show"); }
+    void onMouseUp(int, int) override { mCalls.push_back(L"onMouseUp"); }
+    // Moves and updates are counted apart: they come with every frame.
+    void onMouseMove(int, int) override { ++mMoves; }
+    void update(float dt) override { mUpdated += dt; }
 
     std::vector<std::wstring> mCalls;
+    int mMoves = 0;
+    float mUpdated = 0.0f;
 };
 
 } // namespace test

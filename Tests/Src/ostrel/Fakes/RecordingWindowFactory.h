@@ -107,6 +107,7 @@ public:
         return make("confirm " + narrow(caption) + "|" + narrow(text));
     }
     std::unique_ptr<HUDWindow> createProfiles() override { return make("profiles"); }
+    std::unique_ptr<HUDWindow> createIngameMenu() override { return make("ingame menu"); }
     ResultWindow createResultWindow(bool victory) override
     {
         auto window = make(victory ? "victory" : "defeat");

@@ -42,6 +42,8 @@ public:
     void switchScreenMode() override { mGame.SwitchScreenMode(); }
     bool windowExceedsWorkArea() const override { return mGame.WindowExceedsWorkArea(); }
     void drawLoadingFrame() override {}
+    void quit() override {}
+    void openOptionsDialog() override {}
 
     framework::GameApplication& mGame;
 };

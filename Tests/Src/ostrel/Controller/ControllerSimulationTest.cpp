@@ -1,0 +1,192 @@
+#include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Controller/TowerContextMenu.h"
+#include "Src/ostrel/Controller/WaveHint.h"
+#include "Src/ostrel/Content/OstrelFrameEntry.h"
+#include "Src/ostrel/Map/BuildSpot.h"
+#include "Src/ostrel/Map/LevelScene.h"
+#include "Src/ostrel/Map/LevelWallet.h"
+#include "Src/ostrel/Progress/GameMode.h"
+#include "Tests/Src/ostrel/Fakes/LevelWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace
+{
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The first level of the generated data set played through the controller's
+// own frame and input at a fixed frame time, with the combat driver standing
+// in for the fight and a scripted HUD.
+class ControllerSimulationTest : public testing::Test
+{
+protected:
+    // False when there is no generated data set.
+    bool Start(int mode)
+    {
+        if (!mWorld.CopyGeneratedData())
+        {
+            return false;
+        }
+        OstrelMap& map = mWorld.Start();
+        mWorld.mCombat.bind(map);
+        mWorld.mHud.mScreenState = &map.mScreenState;
+        map.mResourcesLoaded = true;
+        map.mGameMode = mode;
+        map.startLevel();
+        EXPECT_EQ(map.getScreenState(), kStatePlaying);
+        return true;
+    }
+    OstrelMap& Map() { return mWorld.Map(); }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count && Map().getScreenState() == kStatePlaying; ++i)
+        {
+            Map().update(kDt);
+        }
+    }
+    void Click(int x, int y)
+    {
+        Map().onMouseDown(x, y);
+        Map().onClick(x, y);
+    }
+    // Plays on until the level ends; false when it did not within an hour.
+    bool PlayToTheEnd()
+    {
+        Frames(60 * 60 * 60);
+        return Map().getScreenState() != kStatePlaying;
+    }
+    // A press on the first wave-hint marker, inside its box.
+    void PressHint()
+    {
+        const math::Rect<float>& box = Map().mWaveHint->getMarkers().at(0)->mRect;
+        const float x = box.x <= 512.0f ? box.x + 1.0f : box.x - 1.0f;
+        const float y = box.y > 700.0f ? box.y - 1.0f : box.y;
+        Map().onMouseDown(int(x), int(y));
+    }
+    void Report(const char* what)
+    {
+        const LevelWallet& wallet = *Map().mWallet;
+        std::cout << what << ": " << mWorld.mCombat.mSpawns << " spawns, " << mWorld.mCombat.mKills
+                  << " kills, " << mWorld.mCombat.mLeaks << " leaks, money " << wallet.mMoney
+                  << ", lives " << Map().mLives << "\n";
+    }
+
+    test::LevelWorld mWorld;
+};
+
+TEST_F(ControllerSimulationTest, ABuiltTowerAndAnEarlyWaveWinTheLevel)
+{
+    if (!Start(1))
+    {
+        GTEST_SKIP() << "no generated data root";
+    }
+    OstrelMap& map = Map();
+    const int money = map.mWallet->mMoney;
+
+    // A build menu on the free spot, opened for 0.2 s, and the dart item on
+    // its left.
+    Click(300, 250);
+    ASSERT_NE(map.mContextMenu, nullptr);
+    ASSERT_EQ(map.mContextMenu->mKind, TowerContextMenu::kBuildMenu);
+    Frames(13);
+    const float price = map.mContextMenu->getItemPrice(10000);
+    EXPECT_GT(price, 0.0f);
+    map.onMouseDown(220, 250);
+    EXPECT_EQ(map.mWallet->mMoney, money - int(price));
+    EXPECT_EQ(mWorld.mCombat.mTowers.size(), 2u); // with the one the level places
+    EXPECT_FALSE(map.mScene->getClickable()[0]->mVisible);
+
+    // The first wave called early pays two gold for each second it saves.
+    ASSERT_TRUE(map.mWaveHint->hasMarkers());
+    const float saved = map.mWaveHint->getTime() - mWorld.mCombat.getClock();
+    const int before = map.mWallet->mMoney;
+    PressHint();
+    EXPECT_EQ(map.mWallet->mMoney - before, int(2.0f * saved));
+    EXPECT_GT(map.mWallet->mMoney, before);
+    EXPECT_FLOAT_EQ(mWorld.mCombat.getClock(), map.mWaveHint->getTime());
+
+    ASSERT_TRUE(PlayToTheEnd());
+    Report("victory run");
+    const test::SimulatedCombat& combat = mWorld.mCombat;
+    EXPECT_EQ(map.getScreenState(), kStateWon);
+    EXPECT_GT(combat.mKills, 0);
+    EXPECT_EQ(combat.mKills + combat.mLeaks, combat.mSpawns);
+    EXPECT_GT(map.mWallet->mKillMoney, 0);
+    EXPECT_EQ(map.mWallet->mLeakedCount, combat.mLeaks);
+    EXPECT_EQ(map.mLives, 25.0f - float(map.mWallet->mLeakedStrength));
+    EXPECT_EQ(mWorld.mHud.Starting(L"pushResultWindow"),
+              std::vector<std::wstring>{L"pushResultWindow victory"});
+}
+
+TEST_F(ControllerSimulationTest, UndefendedInHardcoreTheFirstLeakLosesTheLevel)
+{
+    if (!Start(kHardcoreMode))
+    {
+        GTEST_SKIP() << "no generated data root";
+    }
+    OstrelMap& map = Map();
+    while (!mWorld.mCombat.mTowers.empty())
+    {
+        map.sellTower(*mWorld.mCombat.mTowers.back());
+    }
+    ASSERT_TRUE(PlayToTheEnd());
+    Report("defeat run");
+    EXPECT_EQ(map.getScreenState(), kStateLost);
+    EXPECT_EQ(mWorld.mCombat.mLeaks, 1);
+    EXPECT_EQ(mWorld.mCombat.mKills, 0);
+    EXPECT_EQ(map.mLives, 0.0f);
+    EXPECT_EQ(mWorld.mHud.Starting(L"pushResultWindow"),
+              std::vector<std::wstring>{L"pushResultWindow defeat"});
+}
+
+TEST_F(ControllerSimulationTest, TheGameSpeedScalesHowFarTheWorldGoesAndFocusLossStopsIt)
+{
+    if (!Start(1))
+    {
+        GTEST_SKIP() << "no generated data root";
+    }
+    OstrelMap& map = Map();
+    while (!mWorld.mCombat.mTowers.empty())
+    {
+        map.sellTower(*mWorld.mCombat.mTowers.back());
+    }
+    Frames(1); // the hint marks the first wave
+    PressHint();
+    while (mWorld.mCombat.mUnits.empty())
+    {
+        Frames(1);
+    }
+    Frames(60); // well on its way
+    const UnitView& unit = *mWorld.mCombat.mUnits.front();
+    auto stride = [&]
+    {
+        const math::Point3 from = unit.mPosition;
+        Frames(1);
+        return std::hypot(unit.mPosition.x - from.x, unit.mPosition.y - from.y);
+    };
+    const float normal = stride();
+    map.mGameSpeed = 2.0f;
+    const float fast = stride();
+    EXPECT_NEAR(fast, 2.0f * normal, 0.05f * normal);
+    map.mGameSpeed = 0.0f;
+    EXPECT_EQ(stride(), 0.0f);
+
+    map.mGameSpeed = 1.0f;
+    map.onDeactivate();
+    EXPECT_EQ(map.getScreenState(), kStateIngameMenu);
+    EXPECT_EQ(map.mGameSpeed, 0.0f);
+    const float clock = mWorld.mCombat.getClock();
+    const math::Point3 at = unit.mPosition;
+    for (int i = 0; i < 30; ++i)
+    {
+        map.update(kDt);
+    }
+    EXPECT_EQ(mWorld.mCombat.getClock(), clock);
+    EXPECT_EQ(unit.mPosition.x, at.x);
+}
+
+} // namespace

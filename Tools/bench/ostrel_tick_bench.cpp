@@ -1,0 +1,128 @@
+// The game controller's tick on the first level of the data set, headless:
+// 500 units spread along their lanes through the map's spawning, 60 towers
+// through the map's tower placement, then OstrelMap::update(1/60) at speed
+// 1 while the level is played, without drawing. The fight itself is the
+// tests' combat driver (lane walking through the map's lane paths, towers
+// aiming at the nearest unit each tick) until the combat classes take its
+// place. The population is refilled to 500 units every 100 ticks, outside
+// the timing. Prints the median and the 90th percentile over 1,000 ticks.
+
+#include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Map/LevelScene.h"
+#include "Src/ostrel/Map/OstrelPoint.h"
+#include "Src/ostrel/Tables/GameTables.h"
+#include "Tests/Src/ostrel/Fakes/LevelWorld.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kUnits = 500;
+constexpr int kTowers = 60;
+constexpr int kTicks = 1000;
+constexpr int kRefillEvery = 100;
+constexpr float kDt = 1.0f / 60.0f;
+
+std::string processorName()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+    {
+        if (line.rfind("model name", 0) == 0)
+        {
+            return line.substr(line.find(':') + 2);
+        }
+    }
+    return "unknown";
+}
+
+// Units of the first wave's first entry spread over every link of their
+// path, until there are kUnits of them.
+void refill(test::LevelWorld& world, int& made)
+{
+    OstrelMap& map = world.Map();
+    test::SimulatedCombat& combat = world.mCombat;
+    auto& wave = combat.mWaves.front();
+    const OstrelPoint* spawn = wave.mSpawner == -1 ? map.mPoints->findSpawnPoint()
+                                                   : map.mPoints->findPoint(wave.mSpawner);
+    const test::FakeEntry& model = *wave.mEntries.front();
+    while (int(combat.mUnits.size()) < kUnits)
+    {
+        auto entry = std::make_unique<test::FakeEntry>();
+        entry->mUnitId = model.mUnitId;
+        entry->mTier = model.mTier;
+        entry->mY = float((made * 37) % 61 - 30);
+        entry->mAddedAtRunTime = true;
+        test::FakeEntry& added = *entry;
+        wave.mEntries.push_back(std::move(entry));
+        const int link = made % 7;
+        combat.spawnAt(added, *spawn, link, float((made * 13) % 100) / 100.0f);
+        ++made;
+    }
+}
+
+} // namespace
+
+int main()
+{
+    setenv("ZENTH_DATA_DIR", ZENTH_BENCH_DATA_DIR, 0);
+    test::LevelWorld world;
+    if (!world.CopyGeneratedData())
+    {
+        std::fprintf(stderr, "no generated data root at %s\n", ZENTH_BENCH_DATA_DIR);
+        return 1;
+    }
+    OstrelMap& map = world.Start();
+    world.mCombat.bind(map);
+    map.mResourcesLoaded = true;
+    map.startLevel();
+    if (map.getScreenState() != kStatePlaying || world.mCombat.mWaves.empty())
+    {
+        std::fprintf(stderr, "the first level does not play\n");
+        return 1;
+    }
+    map.mLives = 1.0e9f; // no defeat while measuring
+    world.mCombat.mTowerPeriod = 1.0e9f; // towers aim every tick but never kill
+    const ObjectProto& dart = *world.Tables().findProto(10000);
+    const auto& spots = map.mScene->getClickable();
+    for (int i = 0; i < kTowers; ++i)
+    {
+        map.placeTower(dart, *spots[size_t(i) % spots.size()]);
+    }
+
+    int made = 0;
+    std::vector<double> ticks;
+    ticks.reserve(kTicks);
+    for (int i = 0; i < kTicks; ++i)
+    {
+        if (i % kRefillEvery == 0)
+        {
+            refill(world, made);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        map.update(kDt);
+        const auto end = std::chrono::steady_clock::now();
+        ticks.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    if (map.getScreenState() != kStatePlaying)
+    {
+        std::fprintf(stderr, "the level ended while measuring\n");
+        return 1;
+    }
+    std::sort(ticks.begin(), ticks.end());
+    std::printf("ostrel tick: %d units, %zu towers, %d ticks of 1/60 s at speed 1\n", kUnits,
+                world.mCombat.mTowers.size(), kTicks);
+    std::printf("median %.4f ms, 90th percentile %.4f ms (budget 1 ms)\n", ticks[kTicks / 2],
+                ticks[kTicks * 9 / 10]);
+    std::printf("processor: %s; build type: %s\n", processorName().c_str(),
+                ZENTH_BENCH_BUILD_TYPE);
+    return 0;
+}
