@@ -35,4 +35,9 @@ public:
     virtual void showMessage(const std::wstring& caption, const std::wstring& text,
                              int returnState) = 0;
     virtual void showLevelSelect() = 0;
+    // The top stacked window rebuilds its texts and lists.
+    virtual void refreshTopWindow() = 0;
+    // The tutorial holds the shop still: its tabs, scroll bar and buttons
+    // do nothing.
+    virtual bool isShopBlocked() const = 0;
 };

@@ -71,6 +71,8 @@ public:
                          std::to_wstring(returnState));
     }
     void showLevelSelect() override { mCalls.push_back(L"showLevelSelect"); }
+    void refreshTopWindow() override { mCalls.push_back(L"refreshTopWindow"); }
+    bool isShopBlocked() const override { return mShopBlocked; }
 
     int Count(const std::wstring& call) const
     {
@@ -92,6 +94,7 @@ public:
 
     std::vector<std::wstring> mCalls;
     std::vector<std::unique_ptr<RecordingResultWindow>> mResultWindows;
+    bool mShopBlocked = false;
 };
 
 } // namespace test

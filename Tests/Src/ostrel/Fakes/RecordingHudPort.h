@@ -37,6 +37,8 @@ public:
         mCalls.push_back("showMessage " + std::to_string(returnState));
     }
     void showLevelSelect() override { mCalls.push_back("showLevelSelect"); }
+    void refreshTopWindow() override { mCalls.push_back("refreshTopWindow"); }
+    bool isShopBlocked() const override { return false; }
 
     int count(const std::string& call) const
     {
