@@ -22,30 +22,7 @@ protected:
     {
         test::ScreenTest::SetUp();
         WriteSetup(kSetup);
-        WriteLayout(true);
-    }
-
-    void WriteLayout(bool withSecondChapter) const
-    {
-        test::LayoutWriter layout;
-        layout.AddPicture("back", 0, 0, 64, 48)
-            .AddPicture("button/back", 10, 700, 60, 40)
-            .AddPicture("button/shop", 900, 700, 60, 40)
-            .AddPicture("button/arrow_left", 100, 360, 40, 40)
-            .AddPicture("button/arrow_right", 880, 360, 40, 40)
-            .AddPicture("button/play", 452, 600, 120, 50)
-            .AddMark("text/levelName", 312, 100, 400, 50)
-            .AddMark("text/caption", 312, 20, 400, 60)
-            .AddMark("text/stars", 800, 20, 200, 40)
-            .AddPicture("plates/lock", 0, 0, 80, 100)
-            .AddPicture("plates/new", 0, 0, 60, 30)
-            .AddPicture("plates/chapter_01", 352, 224, 320, 320)
-            .AddPicture("plates/chapter_03", 992, 224, 320, 320);
-        if (withSecondChapter)
-        {
-            layout.AddPicture("plates/chapter_02", 672, 224, 320, 320);
-        }
-        layout.Write(mData.Dir(), "ostrel/episode_select");
+        WriteEpisodeSelectLayout(true);
     }
 
     std::unique_ptr<HUDEpisodeSelectIOS> Open()
@@ -281,7 +258,7 @@ TEST_F(HUDEpisodeSelectTest, TheStarsCountAgainstThreePerLevelOfBothModes)
 
 TEST_F(HUDEpisodeSelectTest, AMissingChapterPictureIsSkippedWithOneLogLine)
 {
-    WriteLayout(false);
+    WriteEpisodeSelectLayout(false);
     Start();
     mLog.clear();
     const auto screen = Open();

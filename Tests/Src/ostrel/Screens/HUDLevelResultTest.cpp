@@ -21,18 +21,7 @@ protected:
     {
         test::ScreenTest::SetUp();
         WriteSetup("0;4;0;0;\n1;4;0;0;\n");
-        test::LayoutWriter()
-            .AddPicture("back_win", 100, 100, 60, 40, 0)
-            .AddPicture("star0", 200, 100, 20, 20, 1)
-            .AddPicture("star1", 230, 100, 20, 20, 2)
-            .AddPicture("star2", 260, 100, 20, 20, 3)
-            .AddPicture("button/done", 300, 600, 60, 40)
-            .AddMark("text/killScore", 100, 300, 300, 40)
-            .AddMark("text/goldBonus", 100, 340, 300, 40)
-            .AddMark("text/lifeBonus", 100, 380, 300, 40)
-            .AddMark("text/totalScore", 100, 420, 300, 40)
-            .AddMark("text/levelResult", 100, 40, 300, 60)
-            .Write(mData.Dir(), "ostrel/ui_levelresult");
+        WriteResultLayout();
     }
 
     void Level(int episode, int level, float lives, int kills, int combo)

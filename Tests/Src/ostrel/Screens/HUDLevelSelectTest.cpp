@@ -15,13 +15,6 @@
 namespace
 {
 
-// Each plate picture has its own height, so that a plate's rectangle tells
-// which picture it shows.
-constexpr float kSuperHeight = 100.0f;
-constexpr float kCompleteHeight = 101.0f;
-constexpr float kIncompleteHeight = 102.0f;
-constexpr float kLockedHeight = 103.0f;
-
 class HUDLevelSelectTest : public test::ScreenTest
 {
 protected:
@@ -31,31 +24,7 @@ protected:
         // Episode 0: eight levels and two hardcore ones; episode 1 needs
         // stars.
         WriteSetup("0;8;2;0;\n1;4;0;60;\n");
-        WriteLayout(true);
-    }
-
-    void WriteLayout(bool withEpisodeAnchor) const
-    {
-        test::LayoutWriter layout;
-        layout.AddPicture("back", 0, 0, 64, 48, 0)
-            .AddPicture("skulls", 200, 10, 40, 20, 1)
-            .AddPicture("button/back", 10, 700, 60, 40)
-            .AddPicture("button/upgrade", 900, 700, 60, 40)
-            .AddPicture("button/locked_d", 0, 0, 80, 80)
-            .AddPicture("button/unlocked_d", 0, 0, 80, 80)
-            .AddMark("text/gems", 868, 26, 130, 48)
-            .AddPicture("plate/super", 0, 0, 120, int(kSuperHeight))
-            .AddPicture("plate/complete", 0, 0, 120, int(kCompleteHeight))
-            .AddPicture("plate/incomplete", 0, 0, 120, int(kIncompleteHeight))
-            .AddPicture("plate/locked", 0, 0, 120, int(kLockedHeight))
-            .AddPicture("plate/new", 0, 0, 40, 20)
-            .AddPicture("stars_plate/plate", 0, 0, 100, 36)
-            .AddPicture("stars_plate/star", 0, 0, 30, 30);
-        if (withEpisodeAnchor)
-        {
-            layout.AddMark("text/episode", 312, 24, 400, 60);
-        }
-        layout.Write(mData.Dir(), "ostrel/level_select");
+        WriteLevelSelectLayout(true);
     }
 
     void Stars(int level, int stars, int mode = 0)
@@ -103,9 +72,9 @@ TEST_F(HUDLevelSelectTest, PlatesShowTheirStateStarsAndNumber)
         int mStars;
         bool mNumber;
         bool mOpen;
-    } plates[] = {{kSuperHeight, 3, false, true},     {kCompleteHeight, 2, true, true},
-                  {kCompleteHeight, 1, true, true},   {kIncompleteHeight, 0, true, true},
-                  {kLockedHeight, 0, false, false}};
+    } plates[] = {{kSuperPlateHeight, 3, false, true},     {kCompletePlateHeight, 2, true, true},
+                  {kCompletePlateHeight, 1, true, true},   {kIncompletePlateHeight, 0, true, true},
+                  {kLockedPlateHeight, 0, false, false}};
     for (int i = 0; i < 5; ++i)
     {
         const HUDLevelPlate& plate = *screen->mPlates[i];
@@ -124,7 +93,7 @@ TEST_F(HUDLevelSelectTest, PlatesShowTheirStateStarsAndNumber)
     const HUDLevelPlate& super = *screen->mPlates[0];
     EXPECT_EQ(super.mStarLayers[2]->mX, 66.0f);
     EXPECT_EQ(super.mStarsPlate->mX, 10.0f);
-    EXPECT_EQ(super.mStarsPlate->mY, kSuperHeight - 36.0f + 16.0f);
+    EXPECT_EQ(super.mStarsPlate->mY, kSuperPlateHeight - 36.0f + 16.0f);
 }
 
 TEST_F(HUDLevelSelectTest, TheLevelToPlayNextGlowsWithAGreenNumber)
@@ -284,7 +253,7 @@ TEST_F(HUDLevelSelectTest, TheScreenHangsItsLayersOnTheBoardAndTakesThemAlong)
 
 TEST_F(HUDLevelSelectTest, AMissingEpisodeAnchorHidesTheTitleWithOneLogLine)
 {
-    WriteLayout(false);
+    WriteLevelSelectLayout(false);
     Start();
     mLog.clear();
     const auto screen = Open();

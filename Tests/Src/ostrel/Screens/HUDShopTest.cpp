@@ -38,10 +38,6 @@ std::string upgrades(int count, const std::vector<int>& prices, int section = 0)
     return text + "</upgrades>";
 }
 
-// The buy button of the first plate lies at (820, 200) to (900, 250); the
-// slider at (945, 228) to (975, 268).
-constexpr int kBuyX = 860;
-constexpr int kBuyY = 225;
 
 class HUDShopTest : public test::ScreenTest
 {
@@ -50,30 +46,7 @@ protected:
     {
         test::ScreenTest::SetUp();
         WriteSetup("0;4;0;0;\n");
-        test::LayoutWriter()
-            .AddPicture("back", 0, 0, 64, 48)
-            .AddPicture("back_header", 0, 0, 1024, 170)
-            .AddPicture("back_footer", 0, 580, 1024, 188)
-            .AddPicture("button/back_ac", 10, 700, 60, 40)
-            .AddPicture("button/return_ac", 900, 700, 60, 40)
-            .AddPicture("button/down_in", 940, 500, 40, 40)
-            .AddPicture("button/up_in", 940, 180, 40, 40)
-            .AddMark("text/caption", 300, 40, 429, 80)
-            .AddMark("text/gems", 800, 40, 150, 60)
-            .AddPicture("item_plate/Layer_1", 100, 180, 800, 95)
-            .AddPicture("item_plate/stars/clear_star", 400, 230, 150, 30)
-            .AddPicture("item_plate/stars/star_01", 400, 230, 30, 30)
-            .AddPicture("item_plate/stars/star_02", 430, 230, 30, 30)
-            .AddPicture("item_plate/stars/star_03", 460, 230, 30, 30)
-            .AddPicture("item_plate/stars/star_04", 490, 230, 30, 30)
-            .AddPicture("item_plate/stars/star_05", 520, 230, 30, 30)
-            .AddPicture("item_plate/buy_ac", 820, 200, 80, 50)
-            .AddPicture("item_plate/buy_in", 820, 200, 80, 50)
-            .AddPicture("item_plate/grem", 780, 200, 30, 30)
-            .AddPicture("icons/bolt", 0, 0, 60, 60)
-            .AddPicture("scroll/bar", 950, 228, 20, 282)
-            .AddPicture("scroll/slider_in", 945, 228, 30, 40)
-            .Write(mData.Dir(), "ostrel/shop");
+        WriteShopLayout();
     }
 
     std::unique_ptr<HUDShopWindow> Open(int afterLevel = 0)
