@@ -19,7 +19,6 @@ namespace
 constexpr float kStarPitch = 33.0f;
 constexpr float kStarsPlateOverlap = 16.0f;
 constexpr float kNumberWidth = 170.0f;
-constexpr float kBadgeTextWidth = 80.0f;
 
 // The plate picture by the level's state.
 const wchar_t* platePicture(int stars, bool open)
@@ -96,13 +95,10 @@ HUDLevelPlate::HUDLevelPlate(const ScreenContext& context, file::ImageContainer*
 
     if (mOpen && level + 1 > visited)
     {
-        mBadgeImage = makeImageLayer(layout, L"plate/new");
+        NewBadge badge = makeNewBadge(context.mHud, layout);
+        mBadgeImage = std::move(badge.mImage);
+        mBadgeText = std::move(badge.mText);
         mBadgeImage->SetPosition(50.0f, -20.0f, -1.0f);
-        const math::Point3 badge = imageSize(*mBadgeImage);
-        mBadgeText = makeCentredText(context.mHud, kFontMain42Condensed,
-                                     localised(L"episodeSelectNew"), kBadgeTextWidth);
-        mBadgeText->SetPosition(badge.x * 0.5f, badge.y * 0.5f, 0.0f);
-        mBadgeImage->AddChild(mBadgeText.get());
         mPlate->AddChild(mBadgeImage.get());
     }
 }

@@ -25,7 +25,6 @@ namespace
 constexpr float kTitleWidth = 1024.0f;
 constexpr float kHardcoreButtonX = 857.0f;
 constexpr float kHardcoreButtonY = 448.0f;
-constexpr float kBadgeTextWidth = 80.0f;
 // The event of the profile that records the hardcore notice as seen.
 constexpr int kHardcoreNoticeEvent = 0;
 
@@ -100,7 +99,6 @@ HUDLevelSelect::~HUDLevelSelect()
 {
     detachLayer(mEpisodeTitle.get());
     detachLayer(mBadgeImage.get());
-    detachLayer(mBadgeText.get());
 }
 
 int HUDLevelSelect::mode() const
@@ -142,17 +140,13 @@ void HUDLevelSelect::placeHardcoreButtons(int episode)
     {
         return;
     }
-    mBadgeImage = makeImageLayer(mLayout.get(), L"plate/new");
+    NewBadge badge = makeNewBadge(mContext, mLayout.get());
+    mBadgeImage = std::move(badge.mImage);
+    mBadgeText = std::move(badge.mText);
     mBadgeImage->SetPosition(kHardcoreButtonX + 50.0f, kHardcoreButtonY - 20.0f, -1.0f);
-    const math::Point3 badge = imageSize(*mBadgeImage);
-    mBadgeText = makeCentredText(mContext, kFontMain42Condensed, localised(L"episodeSelectNew"),
-                                 kBadgeTextWidth);
-    mBadgeText->SetPosition(mBadgeImage->mX + badge.x * 0.5f, mBadgeImage->mY + badge.y * 0.5f,
-                            -1.0f);
     if (layer::Layer* root = mContext->mBoard->getRootLayer())
     {
         root->AddChild(mBadgeImage.get());
-        root->AddChild(mBadgeText.get());
     }
 }
 

@@ -28,6 +28,7 @@ constexpr int kShopState = 8;
 constexpr int kSections = 3;
 constexpr float kCaptionWidth = 429.0f;
 constexpr float kGemsWidth = 200.0f;
+constexpr float kGemsScale = 0.6f;
 
 void setButtonVisible(const HUDWindow& window, const wchar_t* name, bool visible)
 {
@@ -67,12 +68,16 @@ HUDShopWindow::HUDShopWindow(const ScreenContext& context, int afterLevel)
     placeImageLayer(mFooter.get(), mLayout.get(), L"back_footer", {0.0f, 0.0f, 0.0f});
 
     const math::Rect<float> caption = layerRect(mLayout.get(), L"text/caption");
-    mCaption = makeCentredText(mContext, kFontTitle, localised(L"shop"), kCaptionWidth);
-    mCaption->mHorizontalAlignment = render::kAlignStart;
+    // One line centred over the caption's width, its top 10 above the anchor:
+    // a title wider than the anchor overflows it rather than wrapping.
+    mCaption = makeCentredText(mContext, kFontTitle, localised(L"shop"), 0.0f);
     mCaption->mVerticalAlignment = render::kAlignStart;
-    mCaption->SetPosition(caption.x, caption.y - 10.0f, 0.0f);
+    mCaption->SetPosition(caption.x + kCaptionWidth * 0.5f, caption.y - 10.0f, 0.0f);
     const math::Rect<float> gems = layerRect(mLayout.get(), L"text/gems");
-    mGemsText = makeCentredText(mContext, kFontTitle, L"", kGemsWidth);
+    mGemsText = makeCentredText(mContext, kFontTitle, L"", kGemsWidth / kGemsScale);
+    // Drawn smaller than the title font, so that the number stays inside
+    // the gems panel beside its icon.
+    mGemsText->SetScale(kGemsScale, kGemsScale, 1.0f);
     mGemsText->SetPosition(gems.x + gems.width * 0.5f, gems.y + gems.height * 0.5f, 0.0f);
 
     if (root != nullptr)

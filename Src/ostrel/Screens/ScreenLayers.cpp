@@ -1,5 +1,7 @@
 #include "Src/ostrel/Screens/ScreenLayers.h"
 
+#include <algorithm>
+
 #include "Core/File/ImageContainer.h"
 #include "Core/Layer/ImageLayer.h"
 #include "Core/Layer/TextLayer.h"
@@ -62,6 +64,19 @@ math::Rect<float> layerRect(file::ImageContainer* layout, const std::wstring& na
 {
     const base::ImageInfo* info = findPsdLayer(layout, name);
     return info != nullptr ? info->mRect : math::Rect<float>{};
+}
+
+NewBadge makeNewBadge(const HudContext* context, file::ImageContainer* layout)
+{
+    constexpr float kLeastTextWidth = 80.0f;
+    NewBadge badge;
+    badge.mImage = makeImageLayer(layout, L"plate/new");
+    const math::Point3 size = imageSize(*badge.mImage);
+    badge.mText = makeCentredText(context, kFontMain42Condensed, localised(L"episodeSelectNew"),
+                                  std::max(kLeastTextWidth, size.x));
+    badge.mText->SetPosition(size.x * 0.5f, size.y * 0.5f, 0.0f);
+    badge.mImage->AddChild(badge.mText.get());
+    return badge;
 }
 
 void detachLayer(layer::Layer* layer)

@@ -49,5 +49,15 @@ std::unique_ptr<layer::ImageLayer> makeImageLayer(file::ImageContainer* layout,
 math::Point3 imageSize(const layer::ImageLayer& image);
 // The layout layer's rectangle; empty when the layout lacks it.
 math::Rect<float> layerRect(file::ImageContainer* layout, const std::wstring& name);
+// The "new" badge: the picture "plate/new" with the localised
+// "episodeSelectNew" centred on it (in main_42_3, at least 80 wide) as its
+// child.
+struct NewBadge
+{
+    std::unique_ptr<layer::ImageLayer> mImage;
+    std::unique_ptr<layer::TextLayer> mText;
+};
+NewBadge makeNewBadge(const HudContext* context, file::ImageContainer* layout);
+
 // Takes the layer out of the board's root layer when it hangs there.
 void detachLayer(layer::Layer* layer);

@@ -241,8 +241,8 @@ TEST_F(HUDLevelSelectTest, TheScreenHangsItsLayersOnTheBoardAndTakesThemAlong)
     Start();
     {
         const auto screen = Open();
-        // Title, hardcore badge and its text.
-        EXPECT_EQ(mBoard.mRoot.GetChildren().size(), 3u);
+        // Title and hardcore badge.
+        EXPECT_EQ(mBoard.mRoot.GetChildren().size(), 2u);
         EXPECT_EQ(screen->mEpisodeTitle->GetText(), L"Meadow");
         EXPECT_EQ(screen->mEpisodeTitle->mX, 512.0f);
         EXPECT_EQ(screen->mEpisodeTitle->mY, 54.0f);

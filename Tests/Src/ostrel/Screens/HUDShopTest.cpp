@@ -81,7 +81,7 @@ TEST_F(HUDShopTest, TheShopOpensInItsStateWithTheButtonsOfItsWay)
             EXPECT_EQ(mTutorial.mCalls, std::vector<std::wstring>{L"shop_open"});
             // Scroll bar, header, footer, caption and gems.
             EXPECT_EQ(mBoard.mRoot.GetChildren().size(), 5u);
-            EXPECT_EQ(shop->mCaption->mX, 300.0f);
+            EXPECT_EQ(shop->mCaption->mX, 300.0f + 429.0f * 0.5f);
             EXPECT_EQ(shop->mCaption->mY, 30.0f);
             EXPECT_EQ(shop->mGemsText->mX, 875.0f);
         }
