@@ -7,12 +7,12 @@
 #include "Src/ostrel/Content/LayoutEntries.h"
 #include "Src/ostrel/Content/OstrelButtonFrame.h"
 #include "Src/ostrel/Content/SoundTags.h"
+#include "Src/ostrel/Hud/HUDTabStrip.h"
 #include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Ports/BoardPort.h"
 #include "Src/ostrel/Ports/GameContext.h"
 #include "Src/ostrel/Ports/HudController.h"
 #include "Src/ostrel/Ports/HudPort.h"
-#include "Src/ostrel/Ports/TabStripPort.h"
 #include "Src/ostrel/Progress/GameMode.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
 #include "Src/ostrel/Screens/HUDLevelPlate.h"
@@ -75,8 +75,8 @@ HUDLevelSelect::HUDLevelSelect(const ScreenContext& context)
     {
         names = {L"level_tab_0", L"level_tab_1", L"level_tab_2"};
     }
-    mTabs = mScreens.mTabs->createTabStrip(mContext, mLayout.get(), names,
-                                           std::vector<bool>(names.size(), true));
+    mTabs = std::make_unique<HUDTabStrip>(mContext, mLayout.get(), names,
+                                          std::vector<bool>(names.size(), true));
     if (!hardcore)
     {
         mTabs->select(mode());

@@ -13,7 +13,7 @@ class TextLayer;
 } // namespace layer
 
 class HUDLevelPlate;
-class TabStripPort;
+class HUDTabStrip;
 
 // The screen on which the player picks a level of the current episode: one
 // plate per level of the mode on a grid of seven columns, a tab strip for
@@ -46,7 +46,7 @@ public:
     std::unique_ptr<layer::TextLayer> mEpisodeTitle;
     std::unique_ptr<layer::TextLayer> mBadgeText;
     std::unique_ptr<layer::ImageLayer> mBadgeImage;
-    std::unique_ptr<TabStripPort> mTabs;
+    std::unique_ptr<HUDTabStrip> mTabs;
 
 private:
     void placeHardcoreButtons(int episode);

@@ -7,12 +7,12 @@
 #include "Src/ostrel/Content/LayoutEntries.h"
 #include "Src/ostrel/Content/OstrelButtonFrame.h"
 #include "Src/ostrel/Content/SoundTags.h"
+#include "Src/ostrel/Hud/HUDTabStrip.h"
 #include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Map/LevelWallet.h"
 #include "Src/ostrel/Ports/BoardPort.h"
 #include "Src/ostrel/Ports/HudController.h"
 #include "Src/ostrel/Ports/HudPort.h"
-#include "Src/ostrel/Ports/TabStripPort.h"
 #include "Src/ostrel/Ports/TutorialSink.h"
 #include "Src/ostrel/Progress/UpgradeList.h"
 #include "Src/ostrel/Screens/HUDScrollBar.h"
@@ -88,7 +88,7 @@ HUDShopWindow::HUDShopWindow(const ScreenContext& context, int afterLevel)
     mFooter->mAfterDraw.Reset(
         new base::MemberDelegate2<HUDShopWindow, render::Graphics*, layer::Layer*, PvResultEnum>(
             this, &HUDShopWindow::drawButtonsAboveFooter));
-    mTabs = mScreens.mTabs->createTabStrip(mContext, mLayout.get(), names, enabled);
+    mTabs = std::make_unique<HUDTabStrip>(mContext, mLayout.get(), names, enabled);
     if (root != nullptr)
     {
         root->AddChild(mCaption.get());

@@ -16,7 +16,7 @@ class TextLayer;
 
 class HUDScrollBar;
 class HUDShopItemPlate;
-class TabStripPort;
+class HUDTabStrip;
 class Upgrade;
 
 // The screen on which the player spends gems on permanent upgrades: three
@@ -61,7 +61,7 @@ public:
     int mAfterLevel = 0;
     int mTab = 0;
     std::vector<std::unique_ptr<HUDShopItemPlate>> mPlates;
-    std::unique_ptr<TabStripPort> mTabs;
+    std::unique_ptr<HUDTabStrip> mTabs;
     std::unique_ptr<HUDScrollBar> mScrollBar;
     std::unique_ptr<layer::Layer> mList;
     std::unique_ptr<layer::ImageLayer> mHeader;

@@ -5,7 +5,6 @@ class HudPort;
 class LevelWallet;
 class PlayerProgress;
 class SetupTable;
-class TabStripFactory;
 class TutorialSink;
 class UnlockTable;
 class UpgradeList;
@@ -27,5 +26,4 @@ struct ScreenContext
     LevelWallet* mWallet = nullptr;
     TutorialSink* mTutorial = nullptr;
     WorldEffects* mEffects = nullptr;  // the list the end of a level lets play out
-    TabStripFactory* mTabs = nullptr;
 };

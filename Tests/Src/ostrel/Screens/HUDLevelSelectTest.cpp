@@ -4,6 +4,7 @@
 #include "Core/Layer/ParticlesLayer.h"
 #include "Core/Layer/TextLayer.h"
 #include "Src/ostrel/Content/OstrelButtonFrame.h"
+#include "Src/ostrel/Hud/HUDTabStrip.h"
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Progress/GameMode.h"
 #include "Src/ostrel/Screens/HUDLevelPlate.h"
@@ -148,13 +149,10 @@ TEST_F(HUDLevelSelectTest, ATabStoresTheModeAndTellsTheControllerBeforeTheRebuil
 {
     Start();
     const auto screen = Open();
-    test::RecordingTabStrip& tabs = *mTabs.last();
-    EXPECT_EQ(tabs.mNames,
-              (std::vector<std::wstring>{L"level_tab_0", L"level_tab_1", L"level_tab_2"}));
-    EXPECT_EQ(tabs.mCalls, std::vector<std::string>{"select 0"});
+    ASSERT_EQ(screen->mTabs->mTabs.size(), 3u);
+    EXPECT_EQ(screen->mTabs->getSelected(), 0);
 
-    tabs.mNextClick = 2;
-    screen->onMouseDown(600, 150);
+    screen->onMouseDown(716, 150); // the third tab
     EXPECT_EQ(mGame.getGameMode(), 2);
     EXPECT_EQ(Progress().getGameMode(), 2);
     EXPECT_TRUE(Saved("<mode v=\"2\""));
@@ -173,7 +171,7 @@ TEST_F(HUDLevelSelectTest, HardcoreModeHasNoTabsAndExplainsItselfOncePerProfile)
     mController.mScreenState = 6;
     {
         const auto screen = Open();
-        EXPECT_TRUE(mTabs.last()->mNames.empty());
+        EXPECT_TRUE(screen->mTabs->mTabs.empty());
         EXPECT_EQ(screen->mPlates.size(), 2u);
         EXPECT_FALSE(screen->findButton(L"upgrade")->mVisible);
         EXPECT_FALSE(screen->findButton(L"locked_d")->mVisible);
@@ -241,8 +239,8 @@ TEST_F(HUDLevelSelectTest, TheScreenHangsItsLayersOnTheBoardAndTakesThemAlong)
     Start();
     {
         const auto screen = Open();
-        // Title and hardcore badge.
-        EXPECT_EQ(mBoard.mRoot.GetChildren().size(), 2u);
+        // Title, tabs and hardcore badge.
+        EXPECT_EQ(mBoard.mRoot.GetChildren().size(), 3u);
         EXPECT_EQ(screen->mEpisodeTitle->GetText(), L"Meadow");
         EXPECT_EQ(screen->mEpisodeTitle->mX, 512.0f);
         EXPECT_EQ(screen->mEpisodeTitle->mY, 54.0f);

@@ -3,6 +3,7 @@
 #include "Core/Layer/ImageLayer.h"
 #include "Core/Layer/TextLayer.h"
 #include "Src/ostrel/Content/OstrelButtonFrame.h"
+#include "Src/ostrel/Hud/HUDTabStrip.h"
 #include "Src/ostrel/Progress/GameMode.h"
 #include "Src/ostrel/Screens/HUDScrollBar.h"
 #include "Src/ostrel/Screens/HUDShopItemPlate.h"
@@ -79,8 +80,8 @@ TEST_F(HUDShopTest, TheShopOpensInItsStateWithTheButtonsOfItsWay)
             EXPECT_EQ(shop->findButton(L"back_ac")->mVisible, afterLevel == 0);
             EXPECT_EQ(shop->findText(L"caption")->mText, L"Shop");
             EXPECT_EQ(mTutorial.mCalls, std::vector<std::wstring>{L"shop_open"});
-            // Scroll bar, header, footer, caption and gems.
-            EXPECT_EQ(mBoard.mRoot.GetChildren().size(), 5u);
+            // Scroll bar, header, footer, tabs, caption and gems.
+            EXPECT_EQ(mBoard.mRoot.GetChildren().size(), 6u);
             EXPECT_EQ(shop->mCaption->mX, 300.0f + 429.0f * 0.5f);
             EXPECT_EQ(shop->mCaption->mY, 30.0f);
             EXPECT_EQ(shop->mGemsText->mX, 875.0f);
@@ -246,8 +247,8 @@ TEST_F(HUDShopTest, TheTutorialHoldsTabsSliderAndButtons)
     Start();
     const auto shop = Open();
     mHudPort.mShopBlocked = true;
-    mTabs.last()->mNextClick = 0;
     mTutorial.mCalls.clear();
+    shop->onMouseDown(336, 150); // the first tab
     shop->onMouseDown(960, 240);
     shop->onMouseMove(960, 400);
     EXPECT_EQ(shop->mScrollBar->mPosition, 0.0f);
@@ -277,15 +278,17 @@ TEST_F(HUDShopTest, TabsFollowTheSectionsOnOfferAndTheFirstEnabledOneShows)
                   "</upgrades>");
     Start();
     const auto shop = Open();
-    test::RecordingTabStrip& tabs = *mTabs.last();
-    EXPECT_EQ(tabs.mNames,
-              (std::vector<std::wstring>{L"shop_tab_0", L"shop_tab_1", L"shop_tab_2"}));
-    EXPECT_EQ(tabs.mEnabled, (std::vector<bool>{false, true, true}));
+    const auto& tabs = shop->mTabs->mTabs;
+    ASSERT_EQ(tabs.size(), 3u);
+    EXPECT_FALSE(tabs[0]->mEnabled);
+    EXPECT_TRUE(tabs[1]->mEnabled);
+    EXPECT_TRUE(tabs[2]->mEnabled);
+    EXPECT_EQ(shop->mTabs->getSelected(), 1);
     ASSERT_EQ(shop->mPlates.size(), 1u);
     EXPECT_EQ(shop->mPlates[0]->mUpgradeId, 0);
 
-    tabs.mNextClick = 2;
-    shop->onMouseDown(500, 100);
+    // The disabled tab takes no room: the third stands second.
+    shop->onMouseDown(526, 150);
     EXPECT_EQ(shop->mTab, 2);
     EXPECT_EQ(shop->mPlates.size(), 2u);
     EXPECT_EQ(mTutorial.mCalls,
@@ -297,7 +300,7 @@ TEST_F(HUDShopTest, WithoutUpgradesOnOfferTheListIsEmpty)
     WriteUpgrades("<upgrades/>");
     Start();
     const auto shop = Open();
-    EXPECT_EQ(mTabs.last()->getSelected(), -1);
+    EXPECT_EQ(shop->mTabs->getSelected(), -1);
     EXPECT_TRUE(shop->mPlates.empty());
     Frame([&](render::Graphics& graphics) { shop->draw(&graphics); });
 }

@@ -12,7 +12,6 @@
 #include "Tests/Src/ostrel/Fakes/RecordingGameContext.h"
 #include "Tests/Src/ostrel/Fakes/RecordingHud.h"
 #include "Tests/Src/ostrel/Fakes/RecordingHudController.h"
-#include "Tests/Src/ostrel/Fakes/RecordingTabStrip.h"
 #include "Tests/Src/ostrel/Fakes/RecordingTutorialSink.h"
 #include "Tests/Src/ostrel/Fakes/RecordingWorldEffects.h"
 #include "Tests/Src/ostrel/Fakes/UserDataRoot.h"
@@ -82,7 +81,8 @@ protected:
                             elements +
                             "</Profile></Profiles>");
     }
-    // The layouts of the screens, small and complete.
+    // The layouts of the screens, small and complete. Tabs stand on y 178
+    // (level select) and 172 (shop), 180 wide from x = 336, 190 apart.
     void WriteLevelSelectLayout(bool withEpisodeAnchor) const
     {
         LayoutWriter layout;
@@ -93,6 +93,8 @@ protected:
             .AddPicture("button/locked_d", 0, 0, 80, 80)
             .AddPicture("button/unlocked_d", 0, 0, 80, 80)
             .AddMark("text/gems", 868, 26, 130, 48)
+            .AddPicture("tabs/up_button_in", 246, 120, 180, 58)
+            .AddPicture("tabs/up_button_ac", 246, 120, 180, 58)
             .AddPicture("plate/super", 0, 0, 120, int(kSuperPlateHeight))
             .AddPicture("plate/complete", 0, 0, 120, int(kCompletePlateHeight))
             .AddPicture("plate/incomplete", 0, 0, 120, int(kIncompletePlateHeight))
@@ -159,6 +161,8 @@ protected:
             .AddPicture("button/up_in", 940, 180, 40, 40)
             .AddMark("text/caption", 300, 40, 429, 80)
             .AddMark("text/gems", 800, 40, 150, 60)
+            .AddPicture("tabs/up_button_in", 246, 114, 180, 58)
+            .AddPicture("tabs/up_button_ac", 246, 114, 180, 58)
             .AddPicture("item_plate/Layer_1", 100, 180, 800, 95)
             .AddPicture("item_plate/stars/clear_star", 400, 230, 150, 30)
             .AddPicture("item_plate/stars/star_01", 400, 230, 30, 30)
@@ -205,7 +209,6 @@ protected:
         mScreens.mWallet = mWallet.get();
         mScreens.mTutorial = &mTutorial;
         mScreens.mEffects = &mEffects;
-        mScreens.mTabs = &mTabs;
     }
     void Stop()
     {
@@ -225,7 +228,6 @@ protected:
     RecordingTutorialSink mTutorial;
     RecordingAppPort mApp;
     RecordingWorldEffects mEffects;
-    RecordingTabStripFactory mTabs;
     ScreenContext mScreens;
 
     std::unique_ptr<GameTables> mTables;

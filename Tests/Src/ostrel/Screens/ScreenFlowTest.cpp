@@ -68,8 +68,7 @@ TEST_F(ScreenFlowTest, FromTheEpisodeSelectThroughAWonLevelToTheShop)
         HUDLevelSelect screen(mScreens);
         EXPECT_EQ(screen.mEpisodeTitle->GetText(), L"Snowfield");
         EXPECT_EQ(screen.findText(L"gems")->mText, L"2");
-        mTabs.last()->mNextClick = 2;
-        screen.onMouseDown(500, 150);
+        screen.onMouseDown(716, 150); // the third tab
         EXPECT_TRUE(Saved("<mode v=\"2\""));
         level = screen.buttonIndexAt(130, 240);
         ASSERT_EQ(level, 0);

@@ -15,6 +15,7 @@
 #include "Core/Resource/ResourceManager.h"
 #include "Platform/D3D9/GlGraphicsSystem.h"
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
+#include "Src/ostrel/Hud/HUDTabStrip.h"
 #include "Src/ostrel/Hud/HUDWindow.h"
 #include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Map/LevelWallet.h"
@@ -38,7 +39,6 @@
 #include "Tests/Src/ostrel/Fakes/RecordingHud.h"
 #include "Tests/Src/ostrel/Fakes/RecordingHudController.h"
 #include "Tests/Src/ostrel/Fakes/RecordingScreenRect.h"
-#include "Tests/Src/ostrel/Fakes/RecordingTabStrip.h"
 #include "Tests/Src/ostrel/Fakes/RecordingTutorialSink.h"
 #include "Tests/Src/ostrel/Fakes/RecordingWorldEffects.h"
 
@@ -101,7 +101,7 @@ protected:
         mContext = {&mBoard, &mScreen, &mController, nullptr, nullptr};
         mScreens = {&mContext,        &mHudPort,       &mGame,     mProgress.get(),
                     &mTables->getSetup(), mUpgrades.get(), mUnlocks.get(), mWallet.get(),
-                    &mTutorial,       &mEffects,       &mTabs};
+                    &mTutorial,       &mEffects};
     }
     void TearDown() override
     {
@@ -146,6 +146,14 @@ protected:
                 }
             });
     }
+    // The screen alone with its tab strip taken off the board.
+    std::vector<uint32_t> withoutTabs(HUDLevelSelect& screen)
+    {
+        mBoard.mRoot.RemoveChild(screen.mTabs->mRoot.get());
+        std::vector<uint32_t> pixels = DrawScreen(screen, nullptr);
+        mBoard.mRoot.AddChild(screen.mTabs->mRoot.get());
+        return pixels;
+    }
     static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
     {
         return pixels[size_t(int(y) * kWidth + int(x))];
@@ -171,7 +179,6 @@ protected:
     test::RecordingTutorialSink mTutorial;
     test::RecordingAppPort mApp;
     test::RecordingWorldEffects mEffects;
-    test::RecordingTabStripFactory mTabs;
     HudContext mContext;
     ScreenContext mScreens;
     std::unique_ptr<GameTables> mTables;
@@ -218,6 +225,12 @@ TEST_F(ScreensDisplayTest, TheLevelSelectUnderAMessage)
     const float backY = back.mRect.y + back.mRect.height * 0.5f;
     EXPECT_EQ(At(covered, backX, backY), At(messageOnly, backX, backY));
     EXPECT_NE(At(alone, backX, backY), At(covered, backX, backY));
+    // The tabs hang on the board's root; the message covers them too.
+    const layer::Layer& tab = *screen.mTabs->mTabs[1]->mRoot;
+    const float tabX = tab.mX;
+    const float tabY = tab.mY - 20.0f;
+    EXPECT_NE(At(alone, tabX, tabY), At(withoutTabs(screen), tabX, tabY)) << "a tab";
+    EXPECT_EQ(At(covered, tabX, tabY), At(messageOnly, tabX, tabY)) << "the covered tab";
 }
 
 TEST_F(ScreensDisplayTest, TheShopWithItsPlates)
