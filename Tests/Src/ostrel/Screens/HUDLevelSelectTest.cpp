@@ -259,4 +259,23 @@ TEST_F(HUDLevelSelectTest, AMissingEpisodeAnchorHidesTheTitleWithOneLogLine)
     EXPECT_EQ(LogLinesWith(L"text/episode"), 1);
 }
 
+TEST_F(HUDLevelSelectTest, MissingPlatePicturesAreSkippedWithOneLogLine)
+{
+    test::LayoutWriter()
+        .AddPicture("back", 0, 0, 64, 48)
+        .AddPicture("plate/incomplete", 0, 0, 120, 120)
+        .Write(mData.Dir(), "ostrel/level_select");
+    Start();
+    Stars(0, 3);
+    mLog.clear();
+    const auto screen = Open();
+    EXPECT_EQ(LogLinesWith(L"ostrel/level_select lacks"), 1);
+    EXPECT_EQ(LogLinesWith(L"stars_plate/star"), 1);
+    ASSERT_EQ(screen->mPlates.size(), 8u);
+    EXPECT_EQ(screen->mPlates[0]->mPlate->GetImage(), nullptr);
+    EXPECT_EQ(screen->mPlates[0]->mStarLayers[0]->GetImage(), nullptr);
+    EXPECT_NE(screen->mPlates[1]->mPlate->GetImage(), nullptr);
+    Frame([&](render::Graphics& graphics) { screen->draw(&graphics); });
+}
+
 } // namespace

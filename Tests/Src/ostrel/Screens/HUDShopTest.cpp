@@ -179,6 +179,20 @@ TEST_F(HUDShopTest, AnUnaffordableStepShowsItsPriceInWarningAndIsNotBought)
     EXPECT_EQ(ClickSounds(), 1);
 }
 
+TEST_F(HUDShopTest, TheWalletAloneTellsWhetherAStepIsAffordable)
+{
+    WriteUpgrades(upgrades(1, {3}));
+    Start();
+    // The store still holds fewer gems than the wallet of the level.
+    mWallet->mGems = 5;
+    const auto shop = Open();
+    EXPECT_TRUE(shop->mPlates[0]->mAffordable);
+    Click(*shop, kBuyX, kBuyY);
+    EXPECT_EQ(Progress().getStoredUpgradeLevel(0), 0);
+    EXPECT_EQ(mWallet->mGems, 2);
+    EXPECT_EQ(Progress().getGems(), 2);
+}
+
 TEST_F(HUDShopTest, BuyingTheLastStepCompletesThePlate)
 {
     WriteUpgrades(upgrades(1, {3, 4}));
