@@ -3,6 +3,8 @@
 #include "Core/Layer/ImageLayer.h"
 #include "Core/Layer/ParticlesLayer.h"
 #include "Core/Layer/TextLayer.h"
+#include "Core/Render/ParticleEmitter.h"
+#include "Core/Render/ParticleSystem.h"
 #include "Src/ostrel/Content/OstrelButtonFrame.h"
 #include "Src/ostrel/Hud/HUDTabStrip.h"
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
@@ -121,6 +123,29 @@ TEST_F(HUDLevelSelectTest, TheLevelToPlayNextGlowsWithAGreenNumber)
     {
         EXPECT_EQ(plate->mEffect, nullptr);
     }
+}
+
+TEST_F(HUDLevelSelectTest, TheNextLevelsEffectPlaysAndRunsWithThePlate)
+{
+    mData.Write("fx/effects.ptc", R"(<effects version="1" textures="fx">
+  <atlas image="sparks.png" width="16" height="16">
+    <frame name="dot" x="0" y="0" width="16" height="16"/>
+  </atlas>
+  <emitter name="active_lvl" duration="50">
+    <particles frames="dot" burst="4" life="100" speed="10"/>
+  </emitter>
+</effects>)");
+    render::ParticleSystem::Instance()->SetFolder("fx/");
+    ASSERT_EQ(render::ParticleSystem::Instance()->Load("effects", nullptr), PV_OK);
+    Start();
+    const auto screen = Open();
+    const render::ParticleEmitter* effect = screen->mPlates[0]->mEffect->GetEmitter();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetState(), render::kParticlePlaying);
+    // The plate advances it: the 100 ms burst is over after 0.2 s.
+    screen->update(0.1f);
+    screen->update(0.1f);
+    EXPECT_EQ(effect->GetState(), render::kParticleStopped);
 }
 
 TEST_F(HUDLevelSelectTest, BadgesShowOnTheFirstVisitOfTheModeOnly)
