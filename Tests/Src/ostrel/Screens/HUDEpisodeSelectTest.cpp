@@ -4,7 +4,7 @@
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Screens/EpisodeCarousel.h"
 #include "Tests/Src/ostrel/Fakes/LayoutWriter.h"
-#include "Tests/Src/ostrel/Screens/ScreenFixture.h"
+#include "Tests/Src/ostrel/Screens/ProgressFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@ namespace
 // sheet (3 has a row, so the sheet counts three episodes).
 const char* const kSetup = "0;4;2;0;\n1;4;0;60;\n3;4;0;90;\n";
 
-class HUDEpisodeSelectTest : public test::ScreenTest
+class HUDEpisodeSelectTest : public test::ProgressScreenTest
 {
 protected:
     void SetUp() override
     {
-        test::ScreenTest::SetUp();
+        test::ProgressScreenTest::SetUp();
         WriteSetup(kSetup);
         WriteEpisodeSelectLayout(true);
     }

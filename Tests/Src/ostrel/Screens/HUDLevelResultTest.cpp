@@ -4,7 +4,7 @@
 #include "Src/ostrel/Progress/GameMode.h"
 #include "Src/ostrel/Screens/HUDLevelName.h"
 #include "Tests/Src/ostrel/Fakes/LayoutWriter.h"
-#include "Tests/Src/ostrel/Screens/ScreenFixture.h"
+#include "Tests/Src/ostrel/Screens/ProgressFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 namespace
 {
 
-class HUDLevelResultTest : public test::ScreenTest
+class HUDLevelResultTest : public test::ProgressScreenTest
 {
 protected:
     void SetUp() override
     {
-        test::ScreenTest::SetUp();
+        test::ProgressScreenTest::SetUp();
         WriteSetup("0;4;0;0;\n1;4;0;0;\n");
         WriteResultLayout();
     }
@@ -210,7 +210,7 @@ TEST_F(HUDLevelResultTest, TheEndOfTheLevelFillsTheWindowInItsFonts)
     EXPECT_FALSE(window.mImages[0]->mVisible);
 }
 
-class HUDLevelNameTest : public test::ScreenTest
+class HUDLevelNameTest : public test::ProgressScreenTest
 {
 };
 

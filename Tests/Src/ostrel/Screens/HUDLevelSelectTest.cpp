@@ -11,19 +11,19 @@
 #include "Src/ostrel/Progress/GameMode.h"
 #include "Src/ostrel/Screens/HUDLevelPlate.h"
 #include "Tests/Src/ostrel/Fakes/LayoutWriter.h"
-#include "Tests/Src/ostrel/Screens/ScreenFixture.h"
+#include "Tests/Src/ostrel/Screens/ProgressFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 
-class HUDLevelSelectTest : public test::ScreenTest
+class HUDLevelSelectTest : public test::ProgressScreenTest
 {
 protected:
     void SetUp() override
     {
-        test::ScreenTest::SetUp();
+        test::ProgressScreenTest::SetUp();
         // Episode 0: eight levels and two hardcore ones; episode 1 needs
         // stars.
         WriteSetup("0;8;2;0;\n1;4;0;60;\n");

@@ -8,7 +8,7 @@
 #include "Src/ostrel/Screens/HUDScrollBar.h"
 #include "Src/ostrel/Screens/HUDShopItemPlate.h"
 #include "Tests/Src/ostrel/Fakes/LayoutWriter.h"
-#include "Tests/Src/ostrel/Screens/ScreenFixture.h"
+#include "Tests/Src/ostrel/Screens/ProgressFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,12 +40,12 @@ std::string upgrades(int count, const std::vector<int>& prices, int section = 0)
 }
 
 
-class HUDShopTest : public test::ScreenTest
+class HUDShopTest : public test::ProgressScreenTest
 {
 protected:
     void SetUp() override
     {
-        test::ScreenTest::SetUp();
+        test::ProgressScreenTest::SetUp();
         WriteSetup("0;4;0;0;\n");
         WriteShopLayout();
     }

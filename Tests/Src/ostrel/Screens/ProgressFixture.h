@@ -28,7 +28,7 @@ namespace test
 // per-user folder whose profiles.xml holds one current profile; fakes for
 // the HUD, the controller, the tutorial, the effects and the tab strips.
 // Tests write their data, then Start.
-class ScreenTest : public HudTest
+class ProgressScreenTest : public HudTest
 {
 protected:
     static constexpr const char* kProfile = "Player01234567890123456789";

@@ -57,7 +57,7 @@ namespace
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-class ScreensDisplayTest : public testing::Test
+class ProgressDisplayTest : public testing::Test
 {
 protected:
     void SetUp() override
@@ -71,7 +71,7 @@ protected:
             GTEST_SKIP() << "no generated data set";
         }
         base::MainLog::Instance()->AddOutput(std::make_unique<base::LogDebugOutput>());
-        ASSERT_TRUE(mWindow.Open(L"ScreensDisplayTest", kWidth, kHeight));
+        ASSERT_TRUE(mWindow.Open(L"ProgressDisplayTest", kWidth, kHeight));
         mRender = std::make_unique<render::RenderDX9>();
         render::RenderInitParam param;
         param.mWidth = kWidth;
@@ -188,7 +188,7 @@ protected:
     std::unique_ptr<LevelWallet> mWallet;
 };
 
-TEST_F(ScreensDisplayTest, TheLevelSelectUnderAMessage)
+TEST_F(ProgressDisplayTest, TheLevelSelectUnderAMessage)
 {
     LevelResult result;
     result.mStars = 3;
@@ -233,7 +233,7 @@ TEST_F(ScreensDisplayTest, TheLevelSelectUnderAMessage)
     EXPECT_EQ(At(covered, tabX, tabY), At(messageOnly, tabX, tabY)) << "the covered tab";
 }
 
-TEST_F(ScreensDisplayTest, TheShopWithItsPlates)
+TEST_F(ProgressDisplayTest, TheShopWithItsPlates)
 {
     mWallet->mGems = 100;
     HUDShopWindow shop(mScreens, 0);

@@ -7,7 +7,7 @@
 #include "Src/ostrel/Screens/HUDLevelSelect.h"
 #include "Src/ostrel/Screens/HUDShopItemPlate.h"
 #include "Src/ostrel/Screens/HUDShopWindow.h"
-#include "Tests/Src/ostrel/Screens/ScreenFixture.h"
+#include "Tests/Src/ostrel/Screens/ProgressFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ namespace
 
 // The way from the episode select through a won level to the shop after it,
 // with the test acting for the controller's dispatcher between the screens.
-class ScreenFlowTest : public test::ScreenTest
+class ProgressFlowTest : public test::ProgressScreenTest
 {
 protected:
     void SetUp() override
     {
-        test::ScreenTest::SetUp();
+        test::ProgressScreenTest::SetUp();
         WriteSetup("0;4;0;0;\n1;4;0;0;\n");
         WriteUpgrades("<upgrades><upgrade id=\"0\" section=\"0\" icon=\"bolt\"><targets>"
                       "<target id=\"-1\"/></targets><steps><step cost_g=\"0\" cost_r=\"4\"/>"
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(ScreenFlowTest, FromTheEpisodeSelectThroughAWonLevelToTheShop)
+TEST_F(ProgressFlowTest, FromTheEpisodeSelectThroughAWonLevelToTheShop)
 {
     Start();
 
