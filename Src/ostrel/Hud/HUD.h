@@ -74,7 +74,7 @@ public:
     void pushWindow(std::unique_ptr<HUDWindow> window);
     // Deletes the top window at once, without onClose.
     void closeTopWindow() override;
-    void refreshTopWindow();
+    void refreshTopWindow() override;
     // Every stacked window of that drawing pass, bottom to top.
     void drawWindows(render::Graphics* graphics, int pass);
     void forwardChar(int character);
@@ -138,6 +138,8 @@ public:
     void refreshWaveText() override;
     void refreshCoinsText() override;
     void refreshGemsText() override;
+
+    bool isShopBlocked() const override { return mShopBlock != 0; }
 
     int mShopBlock = 0; // set by the tutorial, read by the shop
     int mUiBlock = 0;   // set by the tutorial, read by the click handling

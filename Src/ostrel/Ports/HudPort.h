@@ -76,4 +76,10 @@ public:
     virtual void onMouseMove(int x, int y) = 0;
     virtual void onWheel(int delta) = 0;
     virtual void update(float dt) = 0;
+
+    // The top stacked window rebuilds its texts and lists.
+    virtual void refreshTopWindow() = 0;
+    // The tutorial holds the shop still: its tabs, scroll bar and buttons
+    // do nothing.
+    virtual bool isShopBlocked() const = 0;
 };

@@ -153,6 +153,9 @@ public:
         mButtons.push_back({name, index, rect});
     }
 
+    void refreshTopWindow() override { mCalls.push_back(L"refreshTopWindow"); }
+    bool isShopBlocked() const override { return mShopBlocked; }
+
     int Count(const std::wstring& call) const
     {
         return int(std::count(mCalls.begin(), mCalls.end(), call));
@@ -177,6 +180,7 @@ public:
     std::map<std::wstring, bool> mVisible; // the last visibility of each button
     std::vector<int> mSpellIds;            // the spell of each spell button
     int mUiBlock = 0;
+    bool mShopBlocked = false;
     int mMoves = 0;
     math::Point3 mLastMove;
     float mUpdated = 0.0f;

@@ -60,6 +60,8 @@ public:
     void onMouseMove(int, int) override {}
     void onWheel(int) override {}
     void update(float) override {}
+    void refreshTopWindow() override { mCalls.push_back("refreshTopWindow"); }
+    bool isShopBlocked() const override { return false; }
 
     int count(const std::string& call) const
     {
