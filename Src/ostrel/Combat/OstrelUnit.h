@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class OstrelBullet;
 class OstrelFrameEntry;
 class OstrelModifier;
 class CombatTower;
@@ -45,6 +46,10 @@ public:
     float getMaxHealth() const;
     // Hurts (or heals, when negative) a unit that is neither dying nor dead.
     void damage(float amount);
+    // A shot's impact: the tower's boosted strength, less with the distance
+    // for a splash hit, unless the unit is immune to the tower; the
+    // ammunition's effects attach their modifiers first.
+    void hit(OstrelBullet& bullet, bool direct);
     // The per-frame step: timers, death, animation by state, the inactive
     // modifiers dropped. Walking along the lane is the map's.
     void update(float dt);

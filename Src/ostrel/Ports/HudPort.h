@@ -35,4 +35,7 @@ public:
     virtual void showMessage(const std::wstring& caption, const std::wstring& text,
                              int returnState) = 0;
     virtual void showLevelSelect() = 0;
+    // A modal question with "ok" and "cancel"; the answer goes to the
+    // controller's current screen state.
+    virtual void showConfirmDialog(const std::wstring& caption, const std::wstring& message) = 0;
 };

@@ -71,6 +71,10 @@ public:
                          std::to_wstring(returnState));
     }
     void showLevelSelect() override { mCalls.push_back(L"showLevelSelect"); }
+    void showConfirmDialog(const std::wstring& caption, const std::wstring& message) override
+    {
+        mCalls.push_back(L"showConfirmDialog " + caption + L" " + message);
+    }
 
     int Count(const std::wstring& call) const
     {

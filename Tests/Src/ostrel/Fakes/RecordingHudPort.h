@@ -37,6 +37,12 @@ public:
         mCalls.push_back("showMessage " + std::to_string(returnState));
     }
     void showLevelSelect() override { mCalls.push_back("showLevelSelect"); }
+    void showConfirmDialog(const std::wstring& caption, const std::wstring& message) override
+    {
+        mCalls.push_back("showConfirmDialog");
+        mDialogCaption = caption;
+        mDialogMessage = message;
+    }
 
     int count(const std::string& call) const
     {
@@ -47,6 +53,8 @@ public:
     }
 
     std::vector<std::string> mCalls;
+    std::wstring mDialogCaption;
+    std::wstring mDialogMessage;
 };
 
 } // namespace test
