@@ -55,9 +55,10 @@ SpellSheet::SpellSheet(const std::wstring& path)
         const std::vector<std::string> fields = splitFields(line);
         if (fields[0] == "#")
             continue;
-        if (fields.size() > 1)
+        // A missing or empty id repeats the one of the line before.
+        if (fields.size() > 1 && !fields[1].empty())
             protoId = std::atoi(fields[1].c_str());
-        if (fields.size() > 4)
+        if (fields.size() > 4 && !fields[4].empty())
             spellId = std::atoi(fields[4].c_str());
         auto spell = std::make_unique<SpellProto>();
         spell->mProtoId = protoId;
