@@ -146,7 +146,11 @@ public:
     }
     void onVictory() override { ++mVictories; }
     float getLives() const override { return mLives; }
-    void addMoney(int amount) override { mMoney += amount; }
+    void addMoney(int amount) override
+    {
+        mMoney += amount;
+        mIncome += amount;
+    }
     float getDropChanceOverride() const override { return 0.0f; }
     void addCrystall(const math::Point3&) override { ++mGems; }
 
@@ -161,6 +165,7 @@ public:
     void addKillReward(int gold, const math::Point3&) override
     {
         mMoney += gold;
+        mKillRewards += gold;
         ++mKills;
     }
     void addPopup(float, float, int kind, const std::wstring& text) override
@@ -317,6 +322,8 @@ public:
     const TowerView* mDebuffed = nullptr;
     const UnitView* mSelected = nullptr;
     int mKills = 0;
+    int mKillRewards = 0;
+    int mIncome = 0; // wipe awards and gold income
     int mGems = 0;
     int mVictories = 0;
     std::vector<std::wstring> mPopups;
