@@ -101,10 +101,12 @@ OstrelTower::OstrelTower(TowerWorld& world)
 {
 }
 
-OstrelTower::~OstrelTower()
+OstrelTower::~OstrelTower() = default;
+
+void OstrelTower::releaseEffects()
 {
-    // The sprites live in the controller's list, which may already be gone
-    // with the level: only ones still in it are removed.
+    // Only sprites still in the controller's list are removed: a level load
+    // may have emptied it.
     showStateSprite(false, mBlockedSprite, nullptr, 0.0f);
     showStateSprite(false, mDebuffSprite, nullptr, 0.0f);
     stopBeam();

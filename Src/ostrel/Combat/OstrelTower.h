@@ -40,6 +40,7 @@ public:
     static constexpr float kGemsPerMoney = 50.0f;
 
     explicit OstrelTower(TowerWorld& world);
+    // Touches none of the controller's lists, which may be gone already.
     ~OstrelTower() override;
     OstrelTower(const OstrelTower&) = delete;
     OstrelTower& operator=(const OstrelTower&) = delete;
@@ -75,6 +76,9 @@ public:
 
     // Lets the unit go: the target, and the beam's end stays where it was.
     void forgetUnit(const OstrelUnit& unit);
+    // The tower is being sold: its beam finishes and its blocked and debuff
+    // sprites leave the controller's sprite effects.
+    void releaseEffects();
 
     // TowerBoostTarget
     const ObjectProto* getTierProto() const override { return getProto(-1); }

@@ -125,6 +125,7 @@ TEST_F(BeamTest, TheTowerLetsItsBeamGoWhenItsTargetGoesOrItIsUpgradedOrSold)
         {"sold",
          [](test::TowerFightWorld& world, OstrelTower& tower, OstrelUnit&)
          {
+             tower.releaseEffects();
              world.mBullets.removeTower(tower, world.getUnits());
              std::erase_if(world.mTowers, [&tower](const auto& t) { return t.get() == &tower; });
          }},

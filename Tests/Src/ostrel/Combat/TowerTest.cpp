@@ -99,6 +99,26 @@ TEST_F(TowerTest, AUnitJustOutOfRangeTurnsTheTowerWithoutAShot)
     EXPECT_EQ(mWorld->countSounds(L"tower10000shot"), 0);
 }
 
+TEST_F(TowerTest, ABlockedTowerShowsOneSpriteAndRestsUntilFreed)
+{
+    mWorld->makeUnit(kGrunt, 0.0f, 50.0f);
+    OstrelTower& tower = dart();
+    mWorld->mBlocked = &tower;
+    steps(60);
+    EXPECT_EQ(mWorld->mSprites.getSprites().size(), 1u);
+    EXPECT_EQ(tower.mTarget, nullptr);
+    EXPECT_TRUE(mWorld->mBullets.getBullets().empty());
+    mWorld->mBlocked = nullptr;
+    steps(10);
+    EXPECT_TRUE(mWorld->mSprites.getSprites().empty());
+    EXPECT_NE(tower.mTarget, nullptr);
+    // Sold while blocked: its sprite goes with it.
+    mWorld->mBlocked = &tower;
+    steps(1);
+    tower.releaseEffects();
+    EXPECT_TRUE(mWorld->mSprites.getSprites().empty());
+}
+
 TEST_F(TowerTest, TurnsTheShortWayUpThroughThreeSixty)
 {
     OstrelTower& tower = dart();
