@@ -289,7 +289,11 @@ public:
     bool isDebugOverlayOn() const override { return false; }
     float getMapScale() const override { return 1.0f; }
     math::Point3 getMapOffset() const override { return {}; }
-    render::Image* getStarImage(int) const override { return nullptr; }
+    render::Image* getStarImage(int stars) const override
+    {
+        mStarsAsked.push_back(stars);
+        return mStar;
+    }
     render::Image* getBoostMarkerImage() const override { return nullptr; }
 
     RecordingHudPort mHud;
@@ -329,6 +333,8 @@ public:
     std::vector<std::wstring> mPopups;
     std::vector<std::wstring> mEffects;
     std::vector<std::wstring> mSounds;
+    render::Image* mStar = nullptr;
+    mutable std::vector<int> mStarsAsked;
 };
 
 } // namespace test
