@@ -32,11 +32,11 @@ public:
     // Leaves the tower's muzzle towards the target; a null tower (a spell)
     // has no prototype.
     OstrelBullet(TowerWorld& world, OstrelTower* tower, OstrelUnit* target);
-    virtual ~OstrelBullet();
     OstrelBullet(const OstrelBullet&) = delete;
     OstrelBullet& operator=(const OstrelBullet&) = delete;
 
     virtual void update(float dt);
+    virtual ~OstrelBullet();
     // The impact's sound and effect at the point.
     void onHit(const math::Point3& point);
     void draw(render::Graphics* graphics);

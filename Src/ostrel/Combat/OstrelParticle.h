@@ -22,12 +22,13 @@ class OstrelParticle
 public:
     // A non-empty name adds one looping, playing effect of that name.
     explicit OstrelParticle(const std::string& effect);
-    virtual ~OstrelParticle();
     OstrelParticle(const OstrelParticle&) = delete;
     OstrelParticle& operator=(const OstrelParticle&) = delete;
 
     virtual void draw(render::Graphics* graphics);
     virtual void update(float dt);
+    // Virtual: the list deletes beams through this class.
+    virtual ~OstrelParticle();
     // The unit leaves play; only beams care.
     virtual void forgetUnit(const OstrelUnit& unit);
 
