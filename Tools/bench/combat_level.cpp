@@ -98,6 +98,7 @@ void CombatBenchLevel::addPrototypes()
         unit.mSpeed = 30.0f;
         unit.mCost = 5.0f;
         unit.mAir = id == 2;
+        unit.mStraight = true; // the level moves them itself
     }
 }
 

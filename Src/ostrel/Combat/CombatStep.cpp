@@ -39,9 +39,9 @@ void runCombatStep(const CombatStepParts& parts, float dt)
     WaveManager& waves = parts.mWaves;
     waves.updateUnitModifiers(dt);
     // A dying unit may raise or carry new ones, which join the list.
-    for (size_t i = 0; i < waves.getUnits().size(); ++i)
+    for (size_t i = 0; i < waves.getUnitList().size(); ++i)
     {
-        auto* unit = dynamic_cast<OstrelUnit*>(waves.getUnits()[i].get());
+        auto* unit = dynamic_cast<OstrelUnit*>(waves.getUnitList()[i].get());
         if (unit != nullptr && unit->mInPlay != 0)
             unit->update(dt);
     }
@@ -51,7 +51,7 @@ void runCombatStep(const CombatStepParts& parts, float dt)
     std::erase_if(parts.mMapModifiers, [](const auto& modifier) { return !modifier->mActive; });
 
     waves.update(dt);
-    for (const auto& unit : waves.getUnits())
+    for (const auto& unit : waves.getUnitList())
         unit->mSpeedReduction = 0.0f;
 }
 

@@ -65,7 +65,7 @@ void OstrelTower::upgrade(int levelId, float price)
         mWorld.setPendingUpgrade(this, levelId, price);
         mWorld.getHud().showConfirmDialog(
             LocalStrings::Instance()->get(L"convertCristallToMoneyDialogTitle"),
-            formatCount(L"convertCristallToMoneyDialogText", gems));
+            formatCount(L"convertCristallToMoneyDialogText", gems), kGemExchangeState);
         mWorld.setGameSpeed(0.0f);
         mWorld.setScreenState(kGemExchangeState);
         return;

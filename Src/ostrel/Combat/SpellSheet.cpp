@@ -83,3 +83,17 @@ const SpellProto* SpellSheet::findSpell(int spellId) const
             return spell.get();
     return nullptr;
 }
+
+int SpellSheet::getSpellProtoId(int spellId) const
+{
+    const SpellProto* spell = findSpell(spellId);
+    return spell != nullptr ? spell->mProtoId : 0;
+}
+
+render::Image* SpellSheet::getSpellImage(int spellId, int index) const
+{
+    const SpellProto* spell = findSpell(spellId);
+    if (spell == nullptr || index < 0 || index > 1)
+        return nullptr;
+    return (index == 0 ? spell->mFirstImage : spell->mSecondImage).get();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Src/ostrel/Ports/SpellCatalog.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,17 +33,23 @@ public:
 // unused first field, the prototype id, the two picture paths (below the
 // data root) and the spell id. A line whose first field is exactly "#" is a
 // comment; a missing id repeats the one of the line before.
-class SpellSheet
+class SpellSheet : public SpellCatalog
 {
 public:
     explicit SpellSheet(const std::wstring& path = L"ostrel/spells_sheet.csv");
-    ~SpellSheet();
+    ~SpellSheet() override;
     SpellSheet(const SpellSheet&) = delete;
     SpellSheet& operator=(const SpellSheet&) = delete;
 
     // The first spell with that id; null when none has it.
     const SpellProto* findSpell(int spellId) const;
     const std::vector<std::unique_ptr<SpellProto>>& getSpells() const { return mSpells; }
+
+    // SpellCatalog
+    bool hasSpell(int spellId) const override { return findSpell(spellId) != nullptr; }
+    // 0 for a spell the sheet lacks.
+    int getSpellProtoId(int spellId) const override;
+    render::Image* getSpellImage(int spellId, int index) const override;
 
 private:
     std::vector<std::unique_ptr<SpellProto>> mSpells;

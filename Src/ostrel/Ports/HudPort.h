@@ -36,6 +36,7 @@ public:
                              int returnState) = 0;
     virtual void showLevelSelect() = 0;
     // A modal question with "ok" and "cancel"; the answer goes to the
-    // controller's current screen state.
-    virtual void showConfirmDialog(const std::wstring& caption, const std::wstring& message) = 0;
+    // screen state given.
+    virtual void showConfirmDialog(const std::wstring& caption, const std::wstring& text,
+                                   int returnState) = 0;
 };

@@ -71,6 +71,10 @@ TEST_F(SpellTest, TheSheetSkipsCommentsRepeatsMissingIdsAndDropsUnsafePictures)
     EXPECT_EQ(sheet.findSpell(1), sheet.getSpells()[0].get());
     EXPECT_EQ(sheet.findSpell(0), nullptr);
     EXPECT_EQ(sheet.findSpell(3), nullptr);
+    EXPECT_TRUE(sheet.hasSpell(2));
+    EXPECT_EQ(sheet.getSpellProtoId(2), 3002);
+    EXPECT_EQ(sheet.getSpellProtoId(4), 0); // dropped with its unsafe picture
+    EXPECT_EQ(sheet.getSpellImage(2, 2), nullptr);
     EXPECT_NE(mLog.find(L"/etc/passwd"), std::wstring::npos);
     EXPECT_NE(mLog.find(L"ostrel/../spell4_cover"), std::wstring::npos);
 }

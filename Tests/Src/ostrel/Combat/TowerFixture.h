@@ -86,6 +86,8 @@ protected:
         ObjectProto& unit = mWorld->addProto(id);
         unit.mHealth = health;
         unit.mSpeed = 30.0f;
+        // Straight walkers on a map without points stand where they are put.
+        unit.mStraight = true;
         return unit;
     }
     // A picture with the frame counts per animation; each frame a 10 x 10

@@ -230,7 +230,7 @@ TEST_F(TowerUpgradeTest, PaysWithMoneyOffersGemsOrDoesNothing)
     // The gems case kept the pending upgrade and asked the player.
     EXPECT_EQ(mWorld->mPendingLevel, 1);
     EXPECT_FLOAT_EQ(mWorld->mPendingPrice, 100.0f);
-    EXPECT_EQ(mWorld->mHud.count("showConfirmDialog"), 1);
+    EXPECT_EQ(mWorld->mHud.count("showConfirmDialog 21"), 1);
     EXPECT_EQ(mWorld->mHud.mDialogCaption, L"Not enough gold");
     EXPECT_EQ(mWorld->mHud.mDialogMessage, L"Trade 2 gems?");
     // The paid one told everyone.

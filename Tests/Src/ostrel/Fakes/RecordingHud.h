@@ -71,9 +71,11 @@ public:
                          std::to_wstring(returnState));
     }
     void showLevelSelect() override { mCalls.push_back(L"showLevelSelect"); }
-    void showConfirmDialog(const std::wstring& caption, const std::wstring& message) override
+    void showConfirmDialog(const std::wstring& caption, const std::wstring& message,
+                           int returnState) override
     {
-        mCalls.push_back(L"showConfirmDialog " + caption + L" " + message);
+        mCalls.push_back(L"showConfirmDialog " + caption + L" " + message + L" " +
+                         std::to_wstring(returnState));
     }
 
     int Count(const std::wstring& call) const

@@ -37,9 +37,10 @@ public:
         mCalls.push_back("showMessage " + std::to_string(returnState));
     }
     void showLevelSelect() override { mCalls.push_back("showLevelSelect"); }
-    void showConfirmDialog(const std::wstring& caption, const std::wstring& message) override
+    void showConfirmDialog(const std::wstring& caption, const std::wstring& message,
+                           int returnState) override
     {
-        mCalls.push_back("showConfirmDialog");
+        mCalls.push_back("showConfirmDialog " + std::to_string(returnState));
         mDialogCaption = caption;
         mDialogMessage = message;
     }

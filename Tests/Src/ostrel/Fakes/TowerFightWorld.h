@@ -64,6 +64,7 @@ public:
         WaveEntry& ref = *entry;
         mLooseUnits.mEntries.push_back(std::move(entry));
         OstrelUnit* unit = mWaves.addUnit(ref, 0);
+        unit->mPath = {0, 1};
         place(*unit, x, y);
         return *unit;
     }
@@ -198,16 +199,20 @@ public:
     {
         mEffects.push_back(description);
     }
-    bool findPointPosition(int id, math::Point3& out) const override
-    {
-        out = {float(id) * 10.0f, 0.0f, 0.0f};
-        return true;
-    }
+    // The map has no points: a unit walking straight (as the tests' units
+    // do) stays where the test puts it.
+    bool findPointPosition(int, math::Point3&) const override { return false; }
     float getLinkLength(int, int) const override { return 100.0f; }
+    // No lanes: units stand where the test puts them (or walk as it moves
+    // them), and an arrival is only counted.
+    std::vector<PathSample*> findLanePath(int, int, int) override { return {}; }
+    bool findGoalPoint(math::Point3&) const override { return false; }
+    void onUnitReachedGoal(UnitView&) override { ++mArrivals; }
+    void updateUpperLayer(UnitView&) const override {}
     std::vector<OstrelUnit*> getUnits() const override
     {
         std::vector<OstrelUnit*> out;
-        for (const auto& unit : mWaves.getUnits())
+        for (const auto& unit : mWaves.getUnitList())
             out.push_back(static_cast<OstrelUnit*>(unit.get()));
         return out;
     }
@@ -221,7 +226,9 @@ public:
     void spawnCarriedUnits(OstrelUnit&, int) override {}
     OstrelUnit* spawnUnit(WaveEntryView& entry, int pointId) override
     {
-        return mWaves.addUnit(entry, pointId);
+        OstrelUnit* unit = mWaves.addUnit(entry, pointId);
+        unit->mPath = {0, 1};
+        return unit;
     }
 
     // TowerWorld
@@ -326,6 +333,7 @@ public:
     const TowerView* mDebuffed = nullptr;
     const UnitView* mSelected = nullptr;
     int mKills = 0;
+    int mArrivals = 0;
     int mKillRewards = 0;
     int mIncome = 0; // wipe awards and gold income
     int mGems = 0;
