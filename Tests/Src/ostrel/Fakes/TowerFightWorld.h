@@ -36,7 +36,12 @@ namespace test
 class TowerFightWorld : public WaveWorld, public TowerWorld
 {
 public:
-    TowerFightWorld() { mWaves.setUnitWorld(this); }
+    TowerFightWorld()
+    {
+        mWaves.setUnitWorld(this);
+        mWaves.setLevelLists(&mMapModifiers, nullptr);
+        mWaves.setTowerLists(this, &mTowers, &mBullets, &mParticles);
+    }
     ~TowerFightWorld() override
     {
         mBullets.clear();
@@ -96,13 +101,8 @@ public:
     // the list sorted.
     OstrelTower& placeTower(int protoId, SpotEntry& spot)
     {
-        auto tower = std::make_unique<OstrelTower>(*this);
-        tower->setProto(findUnitProto(protoId));
-        tower->setSpot(&spot);
-        mTowers.push_back(std::move(tower));
-        OstrelTower& placed = *mTowers.back();
-        sortTowers();
-        return placed;
+        CombatPort& combat = mWaves;
+        return static_cast<OstrelTower&>(*combat.placeTower(*findUnitProto(protoId), spot));
     }
     void step(float dt)
     {
@@ -137,11 +137,8 @@ public:
     }
     void forgetUnit(UnitView& unit) override
     {
-        auto& gone = static_cast<OstrelUnit&>(unit);
-        mBullets.forgetUnit(gone);
-        mParticles.forgetUnit(gone);
-        for (const auto& tower : mTowers)
-            tower->forgetUnit(gone);
+        CombatPort& combat = mWaves;
+        combat.forgetUnit(unit);
         if (mSelected == &unit)
             mSelected = nullptr;
     }
