@@ -95,6 +95,12 @@ bool boostTowersFirst(const OstrelTower* a, const OstrelTower* b)
     return (pa != nullptr && pa->mBoostTower) && !(pb != nullptr && pb->mBoostTower);
 }
 
+void sortBoostTowersFirst(std::vector<std::unique_ptr<OstrelTower>>& towers)
+{
+    std::stable_sort(towers.begin(), towers.end(), [](const auto& a, const auto& b)
+                     { return boostTowersFirst(a.get(), b.get()); });
+}
+
 OstrelTower::OstrelTower(TowerWorld& world)
     : mBoost(std::make_unique<ObjectProto>()), mCoins(std::make_unique<SpecialList>()),
       mWorld(world)

@@ -154,3 +154,6 @@ private:
 
 // Towers whose current prototype boosts others come first.
 bool boostTowersFirst(const OstrelTower* a, const OstrelTower* b);
+// The controller's tower list in that order, stably, so that equal towers
+// keep their building order.
+void sortBoostTowersFirst(std::vector<std::unique_ptr<OstrelTower>>& towers);

@@ -121,14 +121,11 @@ public:
     bool isTowerDebuffed(const TowerView&) const override { return false; }
     float getFrameTime() const override { return mFrameTime; }
     const UnitView* getSelectedUnit() const override { return nullptr; }
-    void sortTowers() override
-    {
-        std::stable_sort(mTowerList.begin(), mTowerList.end(), [](const auto& a, const auto& b)
-                         { return boostTowersFirst(a.get(), b.get()); });
-    }
+    void sortTowers() override { sortBoostTowersFirst(mTowerList); }
     BulletManager& getBullets() override { return mBullets; }
     ParticleList& getParticles() override { return mParticles; }
     SpriteList& getSpriteEffects() override { return mSprites; }
+    // Effects and popups are the tower fixture's to check; here they go.
     void startOneShotEffect(const std::wstring&, float, float) override {}
     void startDirectedWorldEffect(const std::wstring&, float, float, float) override {}
     void startPacedWorldEffect(const std::wstring&, float, float, float) override {}

@@ -240,11 +240,7 @@ public:
     bool isTowerDebuffed(const TowerView& tower) const override { return mDebuffed == &tower; }
     float getFrameTime() const override { return mFrameTime; }
     const UnitView* getSelectedUnit() const override { return mSelected; }
-    void sortTowers() override
-    {
-        std::stable_sort(mTowers.begin(), mTowers.end(), [](const auto& a, const auto& b)
-                         { return boostTowersFirst(a.get(), b.get()); });
-    }
+    void sortTowers() override { sortBoostTowersFirst(mTowers); }
     BulletManager& getBullets() override { return mBullets; }
     ParticleList& getParticles() override { return mParticles; }
     SpriteList& getSpriteEffects() override { return mSprites; }
