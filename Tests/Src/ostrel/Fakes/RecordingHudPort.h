@@ -42,7 +42,6 @@ public:
     void showShop(int) override {}
     void showMainMenu() override { mCalls.push_back("showMainMenu"); }
     void showNameInput() override {}
-    void showConfirmDialog(const std::wstring&, const std::wstring&, int) override {}
     void showProfiles() override {}
     void startNextLevel() override {}
     void pushIngameMenu() override {}
@@ -62,6 +61,13 @@ public:
     void update(float) override {}
     void refreshTopWindow() override { mCalls.push_back("refreshTopWindow"); }
     bool isShopBlocked() const override { return false; }
+    void showConfirmDialog(const std::wstring& caption, const std::wstring& message,
+                           int returnState) override
+    {
+        mCalls.push_back("showConfirmDialog " + std::to_string(returnState));
+        mDialogCaption = caption;
+        mDialogMessage = message;
+    }
 
     int count(const std::string& call) const
     {
@@ -72,6 +78,8 @@ public:
     }
 
     std::vector<std::string> mCalls;
+    std::wstring mDialogCaption;
+    std::wstring mDialogMessage;
 };
 
 } // namespace test
