@@ -14,4 +14,12 @@ public:
     virtual void loadStepStates() = 0;
     // Makes the steps that a level start may show again ready to show.
     virtual void rearmSteps() = 0;
+
+    // The skip confirmation: the request the skip button raised, the
+    // visible flag it cleared, and turning the tutorial off for good.
+    virtual void setSkipRequested(bool requested) = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual void cancel() = 0;
+    // Takes down what the current step shows.
+    virtual void hideStep() = 0;
 };

@@ -9,15 +9,31 @@ namespace test
 {
 
 // Records the tutorial's calls in order: each event by its name, each reload
-// of the step states as "loadStepStates" and each re-arming as "rearmSteps".
+// of the step states as "loadStepStates", each re-arming as "rearmSteps" and
+// the skip confirmation's calls by name ("setVisible 1", "cancel"). It keeps
+// the skip request and the visible flag.
 class RecordingTutorialSink : public TutorialSink
 {
 public:
     void onEvent(const std::wstring& name) override { mCalls.push_back(name); }
     void loadStepStates() override { mCalls.push_back(L"loadStepStates"); }
     void rearmSteps() override { mCalls.push_back(L"rearmSteps"); }
+    void setSkipRequested(bool requested) override
+    {
+        mSkipRequested = requested;
+        mCalls.push_back(L"setSkipRequested " + std::to_wstring(int(requested)));
+    }
+    void setVisible(bool visible) override
+    {
+        mVisible = visible;
+        mCalls.push_back(L"setVisible " + std::to_wstring(int(visible)));
+    }
+    void cancel() override { mCalls.push_back(L"cancel"); }
+    void hideStep() override { mCalls.push_back(L"hideStep"); }
 
     std::vector<std::wstring> mCalls;
+    bool mSkipRequested = false;
+    bool mVisible = true;
 };
 
 } // namespace test
