@@ -172,7 +172,8 @@ protected:
 
     // The profiles screen: slot texts "profile<i>" at x 300..700, y 100 + 60 i
     // .. 150 + 60 i with their buttons left of them, the extra anchors
-    // "a_hint" and "zz_hint" over slots 1 and 2, and confirm, create,
+    // "a_hint", "zz_hint" and "b_hint" over slots 1, 2 and 3 (three keys
+    // sort before "profile1", one after it), and confirm, create,
     // rename, delete and back at x 100, 250, 400, 550, 700 (100 wide), y
     // 600..650.
     void WriteProfilesLayout() const
@@ -186,6 +187,7 @@ protected:
             // Extra anchors that sort before and after the slots, lying on
             // slots 1 and 2.
             .AddMark("text/a_hint", 300, 160, 400, 50)
+            .AddMark("text/b_hint", 300, 280, 400, 50)
             .AddMark("text/zz_hint", 300, 220, 400, 50);
         for (int i = 1; i <= 5; ++i)
         {
