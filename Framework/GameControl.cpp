@@ -19,7 +19,7 @@ namespace gui
 
 GameControlHelper::~GameControlHelper()
 {
-    for (layer::ImageLayer* created : mCreatedLayers)
+    for (layer::Layer* created : mCreatedLayers)
     {
         delete created; // leaves its parent
     }
@@ -83,8 +83,8 @@ PvResultEnum GameControlHelper::CreateImageLayer(const std::wstring& name, math:
     return PV_OK;
 }
 
-PvResultEnum GameControlHelper::Attach(layer::ImageLayer* layer, int inputMode,
-                                       layer::Layer* parent, bool below)
+PvResultEnum GameControlHelper::Attach(layer::Layer* layer, int inputMode, layer::Layer* parent,
+                                       bool below)
 {
     if (layer == nullptr)
     {
@@ -117,13 +117,13 @@ PvResultEnum GameControlHelper::Attach(layer::ImageLayer* layer, int inputMode,
     return PV_OK;
 }
 
-PvResultEnum GameControlHelper::AttachLayer(layer::ImageLayer* layer, int inputMode,
+PvResultEnum GameControlHelper::AttachLayer(layer::Layer* layer, int inputMode,
                                             layer::Layer* parent)
 {
     return Attach(layer, inputMode, parent, false);
 }
 
-PvResultEnum GameControlHelper::AttachLayerBelow(layer::ImageLayer* layer, int inputMode,
+PvResultEnum GameControlHelper::AttachLayerBelow(layer::Layer* layer, int inputMode,
                                                  layer::Layer* parent)
 {
     return Attach(layer, inputMode, parent, true);

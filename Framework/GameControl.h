@@ -66,8 +66,9 @@ public:
                                   layer::ImageLayer** layer);
     // Applies the input mode, takes the layer over and appends it to parent
     // (default: the binding's parent layer), in front of or behind the others.
-    PvResultEnum AttachLayer(layer::ImageLayer* layer, int inputMode, layer::Layer* parent);
-    PvResultEnum AttachLayerBelow(layer::ImageLayer* layer, int inputMode, layer::Layer* parent);
+    // Any kind of layer may join: pictures, texts, particle effects.
+    PvResultEnum AttachLayer(layer::Layer* layer, int inputMode, layer::Layer* parent);
+    PvResultEnum AttachLayerBelow(layer::Layer* layer, int inputMode, layer::Layer* parent);
     // CreateImageLayer, placed relative to the binding's parent layer, then
     // attached; the layer is handed out when out is given.
     PvResultEnum AddImageLayer(const std::wstring& name, int inputMode, layer::Layer* parent,
@@ -80,14 +81,14 @@ public:
     file::ImageContainer* GetLayout() const { return mLayout; }
     widget::Widget* GetWidget() const { return mWidget; }
     layer::Layer* GetParentLayer() const { return mParentLayer; }
-    const std::vector<layer::ImageLayer*>& GetCreatedLayers() const { return mCreatedLayers; }
+    const std::vector<layer::Layer*>& GetCreatedLayers() const { return mCreatedLayers; }
 
 protected:
-    PvResultEnum Attach(layer::ImageLayer* layer, int inputMode, layer::Layer* parent, bool below);
+    PvResultEnum Attach(layer::Layer* layer, int inputMode, layer::Layer* parent, bool below);
     PvResultEnum Add(const std::wstring& name, int inputMode, layer::Layer* parent,
                      layer::ImageLayer** out, bool below);
 
-    std::vector<layer::ImageLayer*> mCreatedLayers;
+    std::vector<layer::Layer*> mCreatedLayers;
     file::ImageContainer* mLayout = nullptr;
     bool mOwnsLayout = false;
     widget::Widget* mWidget = nullptr;

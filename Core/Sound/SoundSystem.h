@@ -50,6 +50,7 @@ public:
     const std::string& GetNextTrack() const { return mNextTrack; }
     audio::ChannelId GetMusicStream() const { return mMusicStream; }
     float GetMusicVolume() const { return mMusicVolume; }
+    float GetSoundVolume() const { return mSoundVolume; }
 
 private:
     static void OnMusicEvent(audio::ChannelId channel, void* user);

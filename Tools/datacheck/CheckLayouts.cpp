@@ -55,7 +55,7 @@ const std::vector<LayoutSpec>& Specs()
          {}},
         {"ostrel/data/mm",
          LayoutSpec::kGrouped,
-         {{"input", kImg}, {"text/caption", kRect}, {"text/message", kRect}},
+         {{"back", kImg}, {"input", kImg}, {"text/caption", kRect}, {"text/message", kRect}},
          {"cancel", "ok"}},
         {"ostrel/options",
          LayoutSpec::kWidgets,

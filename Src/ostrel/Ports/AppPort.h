@@ -9,6 +9,8 @@ public:
     virtual bool isWindowed() const = 0;
     // Toggles between windowed and fullscreen.
     virtual void switchScreenMode() = 0;
+    // The window of the windowed mode would not fit the screen's work area.
+    virtual bool windowExceedsWorkArea() const = 0;
     // Draws and presents one frame with the loading picture at once.
     virtual void drawLoadingFrame() = 0;
 };

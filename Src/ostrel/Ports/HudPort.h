@@ -35,4 +35,6 @@ public:
     virtual void showMessage(const std::wstring& caption, const std::wstring& text,
                              int returnState) = 0;
     virtual void showLevelSelect() = 0;
+    // The main menu becomes the screen.
+    virtual void showMainMenu() = 0;
 };

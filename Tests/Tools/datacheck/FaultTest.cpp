@@ -477,7 +477,7 @@ TEST(DatacheckFaults, Layouts)
              "strip (y 721 and below), where every release means \"profile\""},
             {"an anchor in a sub-folder",
              [](DataRoot& r) { AddLayer(r, "ostrel/data/mm", Rect("text/sub/caption")); },
-             "ostrel/data/mm/layers.xml:11: text/sub/caption: anchors lie directly inside text/"},
+             "ostrel/data/mm/layers.xml:12: text/sub/caption: anchors lie directly inside text/"},
             {"a HUD anchor missing", [](DataRoot& r) { r.RemoveLayer("ostrel/ui", "text/coins"); },
              "ostrel/ui/layers.xml:0: text/coins: missing layer"},
             {"the message box label without a picture",
@@ -487,7 +487,7 @@ TEST(DatacheckFaults, Layouts)
                  r.Remove("ostrel/data/mm/button/b1_ok/label.png");
                  r.RewriteLayers("ostrel/data/mm");
              },
-             "ostrel/data/mm/layers.xml:10: button/b1_ok/label: the layer has no picture file "
+             "ostrel/data/mm/layers.xml:11: button/b1_ok/label: the layer has no picture file "
              "(the engine message box draws it)"},
         });
 }

@@ -16,10 +16,12 @@ public:
         mWindowed = !mWindowed;
         ++mSwitches;
     }
+    bool windowExceedsWorkArea() const override { return mExceedsWorkArea; }
 
     void drawLoadingFrame() override { ++mLoadingFrames; }
 
     bool mWindowed = false;
+    bool mExceedsWorkArea = false;
     int mSwitches = 0;
     int mLoadingFrames = 0;
 };

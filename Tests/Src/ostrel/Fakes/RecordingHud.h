@@ -71,6 +71,7 @@ public:
                          std::to_wstring(returnState));
     }
     void showLevelSelect() override { mCalls.push_back(L"showLevelSelect"); }
+    void showMainMenu() override { mCalls.push_back(L"showMainMenu"); }
 
     int Count(const std::wstring& call) const
     {

@@ -37,6 +37,7 @@ public:
         mCalls.push_back("showMessage " + std::to_string(returnState));
     }
     void showLevelSelect() override { mCalls.push_back("showLevelSelect"); }
+    void showMainMenu() override { mCalls.push_back("showMainMenu"); }
 
     int count(const std::string& call) const
     {

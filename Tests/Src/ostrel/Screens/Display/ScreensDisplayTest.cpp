@@ -1,195 +1,222 @@
-// The title screen and a message over it, drawn from the generated data on
-// the OpenGL device in a real window on the X display the tests run under
-// (Xvfb with llvmpipe in CI), read back from the back buffer and kept as
-// artifacts/main_menu.png and artifacts/message.png in the build folder.
-// Skipped without a display or without generated data.
+// The options dialog and a logo page drawn on the OpenGL device in a real
+// window on the X display the tests run under (Xvfb with llvmpipe in CI),
+// read back, checked at a few pixels and saved as pictures in the build
+// folder's artifacts directory. Skipped without a display.
 
-#include "Core/Base/Singletone.h"
+#include "Core/Base/Log.h"
 #include "Core/Base/StringUtils.h"
 #include "Core/File/FileManager.h"
-#include "Core/File/ImageContainer.h"
 #include "Core/Render/BMFont.h"
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
-#include "Core/Resource/ResourceManager.h"
+#include "Core/Widget/FrameManager.h"
 #include "Platform/Audio/Audio.h"
 #include "Platform/Audio/FakeDevice.h"
 #include "Platform/D3D9/GlGraphicsSystem.h"
-#include "Src/ostrel/Content/OstrelFrameEntry.h"
-#include "Src/ostrel/Hud/HUDButton.h"
-#include "Src/ostrel/Hud/HudContext.h"
-#include "Src/ostrel/Screens/HUDMainMenu.h"
-#include "Src/ostrel/Screens/HUDModalMessage.h"
-#include "Tests/Helpers/GeneratedData.h"
+#include "Src/ostrel/Screens/LogoPages.h"
+#include "Src/ostrel/Screens/OptionsDialog.h"
+#include "Src/ostrel/Screens/SplashPage.h"
 #include "Tests/Helpers/Render/DisplayWindow.h"
+#include "Tests/Helpers/Render/FontFiles.h"
 #include "Tests/Helpers/Render/ImageFiles.h"
-#include "Tests/Helpers/TempDir.h"
 #include "Tests/Src/ostrel/Fakes/FakeGameApplication.h"
+#include "Tests/Src/ostrel/Fakes/ProgressWorld.h"
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
+#include "Tests/Src/ostrel/Fakes/RecordingCheatKeys.h"
+#include "Tests/Src/ostrel/Screens/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace
 {
 
-// The canvas: 1366 wide, its design area from x = 0 at pixel 171.
+// As wide as the game's canvas: the design area, then a strip beside it.
 constexpr int kWidth = 1366;
 constexpr int kHeight = 768;
-constexpr int kCanvasLeft = 171;
 
-const wchar_t* const kFonts[] = {kFontMain32Regular, kFontMain32Bold,      kFontMain42Regular,
-                                 kFontMain42Bold,    kFontMain42Condensed, kFontTitle};
+constexpr uint32_t kTitle = 0xFF203040u;
+constexpr uint32_t kBar = 0xFF00C000u;
+constexpr uint32_t kBack = 0xFF101010u;
+constexpr uint32_t kThumb = 0xFFE0C000u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kLogo = 0xFFC04020u;
+
+bool Near(uint32_t actual, uint32_t expected)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        if (std::abs(int((actual >> shift) & 255) - int((expected >> shift) & 255)) > 8)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A font whose '?' (what a missing text shows) is a solid 12 x 24 box.
+void WriteFont(const test::DataRoot& data, const std::string& name)
+{
+    test::Picture page{16, 32, std::vector<uint32_t>(16 * 32, 0u)};
+    for (int y = 0; y < 24; ++y)
+    {
+        for (int x = 0; x < 12; ++x)
+        {
+            page.mPixels[size_t(y * 16 + x)] = 0xFFFFFFFFu;
+        }
+    }
+    test::FontDescription font;
+    font.mSize = 24;
+    font.mBase = 24;
+    font.mLineHeight = 24;
+    font.mScaleW = 16;
+    font.mScaleH = 32;
+    font.mPages = {name + "_0.tga"};
+    font.mGlyphs = {{'?', 0, 0, 12, 24, 0, 0, 12, 0}, {' ', 0, 0, 0, 0, 0, 0, 6, 0}};
+    data.Write("ostrel/data/fonts/" + name + "_0.tga", test::TgaFile(page, true));
+    data.Write("ostrel/data/fonts/" + name + ".fnt", test::FntFile(font));
+}
 
 class ScreensDisplay : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!test::UseRealDisplay(mUser.Folder()))
+        if (!test::UseRealDisplay(mFolder.Folder()))
         {
             GTEST_SKIP() << "no X display";
         }
-        if (!test::CopyGeneratedData(mData))
-        {
-            GTEST_SKIP() << "no generated data";
-        }
-        mPrevious = std::filesystem::current_path();
-        ASSERT_EQ(file::FileManager::Instance()->SetRoot(
-                      base::ToWideString(mData.Folder(), base::StringEncoding::Utf8)),
-                  PV_OK);
+        audio::UseDevice(&mAudio);
+        test::OptionsLayout().Write(mWorld.mData.Dir(), "ostrel/options");
+        WriteFont(mWorld.mData, "main_32_2");
+        WriteFont(mWorld.mData, "main_80");
+        const test::Picture logo{200, 100, std::vector<uint32_t>(200 * 100, kLogo)};
+        mWorld.mData.Write("logo/studio.tga", test::TgaFile(logo, true));
+        mWorld.mUser.WriteProfiles("<Profiles currentProfile=\"Player\"><Profile name=\"Player\">"
+                                   "<sound v=\"0.25\"/><music v=\"0.75\"/></Profile></Profiles>");
+        mWorld.Start();
+
         ASSERT_TRUE(mWindow.Open(L"ScreensDisplayTest", kWidth, kHeight));
         mRender = std::make_unique<render::RenderDX9>();
         render::RenderInitParam param;
         param.mWidth = kWidth;
         param.mHeight = kHeight;
         ASSERT_EQ(mRender->InitRender(&mWindow, param), PV_OK);
-        new test::FakeGameApplication(mRender.get()); // owned by the singleton registry
-        audio::UseDevice(&mAudio);
-        for (const wchar_t* name : kFonts)
+        // Owned by the singleton registry from here on.
+        new test::FakeGameApplication(mRender.get());
+        for (const wchar_t* name : {L"ostrel/data/fonts/main_32_2", L"ostrel/data/fonts/main_80"})
         {
             auto font = resource::ResourceManager::Instance()->Get<render::BMFont>(name);
-            ASSERT_TRUE(font) << base::ToNarrowString(name);
             font->SetRender(mRender.get());
-            ASSERT_EQ(font->Load(), PV_OK) << base::ToNarrowString(name);
+            ASSERT_EQ(font->Load(), PV_OK);
             mBoard.mFonts[name] = font.Get();
             mFonts.push_back(font);
         }
-        mContext.mBoard = &mBoard;
     }
-
     void TearDown() override
     {
+        mManager.RemoveAllFrames(true, true);
         mFonts.clear();
         base::SingletoneBase::DestroyAll();
         mRender.reset();
         audio::Free();
         audio::UseDevice(nullptr);
-        if (!mPrevious.empty())
-        {
-            std::filesystem::current_path(mPrevious);
-        }
     }
 
-    // One frame of the windows, bottom first, read back.
-    std::vector<uint32_t> Frame(const std::vector<HUDWindow*>& windows)
+    // One frame of what draws does, read back.
+    std::vector<uint32_t> DrawFrame(const std::function<void(render::Graphics&)>& draws)
     {
+        std::vector<uint32_t> pixels;
         EXPECT_TRUE(mRender->IsReady());
         EXPECT_EQ(mRender->BeginFrame(), PV_OK);
         {
-            render::Graphics graphics(mRender.get());
-            graphics.Clear(render::kClearColor, render::Color(0xFF000000u), 1.0f, 0);
-            math::Transform3D canvas;
-            canvas.Translate(float(kCanvasLeft), 0.0f, 0.0f);
-            graphics.mWorldTransform = &canvas;
-            for (HUDWindow* window : windows)
-            {
-                window->draw(&graphics);
-            }
+            render::Graphics g(mRender.get());
+            g.Clear(render::kClearColor, render::Color(kBlack), 1.0f, 0);
+            draws(g);
         }
         EXPECT_EQ(mRender->EndFrame(), PV_OK);
         EXPECT_EQ(mRender->Execute(), PV_OK);
-        std::vector<uint32_t> pixels;
         EXPECT_TRUE(platform::ReadRenderTargetPixels(*mRender->GetDevice(), 0, 0, kWidth, kHeight,
                                                      &pixels));
-        pixels.resize(size_t(kWidth) * kHeight);
         return pixels;
     }
-
-    // The pixel at a canvas point of the design area.
+    // The pixel at a point of the design area.
     static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
     {
-        return pixels[size_t(int(y) * kWidth + int(x) + kCanvasLeft)];
+        return pixels[size_t(int(y) * kWidth + int(x))];
     }
-    // How many pixels of the canvas rectangle differ between two frames.
-    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
-                         const math::Rect<float>& rect)
+    static void Save(const std::vector<uint32_t>& pixels, const std::string& name)
     {
-        int count = 0;
-        for (int y = int(rect.y); y < int(rect.y + rect.height); ++y)
-        {
-            for (int x = int(rect.x); x < int(rect.x + rect.width); ++x)
-            {
-                count += At(a, float(x), float(y)) != At(b, float(x), float(y)) ? 1 : 0;
-            }
-        }
-        return count;
-    }
-    // Into artifacts/ of the folder the test was started in (the build
-    // folder): the data root became the current folder meanwhile.
-    void Save(const std::vector<uint32_t>& pixels, const char* name) const
-    {
-        const std::filesystem::path folder = mPrevious / "artifacts";
+        const std::filesystem::path folder = ZENTH_ARTIFACTS_DIR;
         std::filesystem::create_directories(folder);
-        std::ofstream file(folder / name, std::ios::binary);
-        file << test::DevilFile(test::Picture{kWidth, kHeight, pixels}, L".png");
+        const std::string bytes = test::DevilFile(test::Picture{kWidth, kHeight, pixels}, L".png");
+        std::ofstream(folder / name, std::ios::binary)
+            .write(bytes.data(), std::streamsize(bytes.size()));
     }
 
-    test::TempDir mUser;
-    test::TempDir mData;
-    std::filesystem::path mPrevious;
+    test::TempDir mFolder;
+    test::ProgressWorld mWorld;
+    audio::FakeDevice mAudio;
     test::DisplayWindow mWindow;
     std::unique_ptr<render::RenderDX9> mRender;
-    audio::FakeDevice mAudio;
     std::vector<resource::ResourceHandle<render::BMFont>> mFonts;
     test::RecordingBoard mBoard;
-    HudContext mContext;
+    test::RecordingCheatKeys mCheats;
+    widget::FrameManager mManager;
 };
 
-TEST_F(ScreensDisplay, TheTitleScreenAndAMessageOverIt)
+TEST_F(ScreensDisplay, TheOptionsShowTheStoredVolumesAndTheirCaptions)
 {
-    HUDMainMenu menu(&mContext);
-    ASSERT_NE(menu.findOwnButton(L"play"), nullptr);
-    ASSERT_EQ(menu.mTextAnchors.count(L"greet"), 1u);
-    const std::vector<uint32_t> title = Frame({&menu});
-    Save(title, "main_menu.png");
+    auto* dialog = new OptionsDialog({&mWorld.mApp, &mBoard, &mWorld.Progress(), &mCheats});
+    ASSERT_TRUE(openModalDialog(dialog, &mManager));
+    mManager.Update(0.0f);
+    const std::vector<uint32_t> pixels = DrawFrame([&](render::Graphics& g) { mManager.Draw(&g); });
+    Save(pixels, "options.png");
 
-    // The play button: its own pixels over the backdrop.
-    HUDButtonOver* play = menu.findOwnButton(L"play");
-    const math::Rect<float> playRect = play->mNormal->mRect;
-    play->mShown = false;
-    const std::vector<uint32_t> withoutPlay = Frame({&menu});
-    play->mShown = true;
-    EXPECT_GT(Differing(title, withoutPlay, playRect), int(playRect.width * playRect.height) / 4);
+    // The sound thumb at 0.25 stands at 270, the music thumb at 0.75 at 370;
+    // each bar is lit up to its thumb.
+    const struct
+    {
+        float mX;
+        float mY;
+        uint32_t mColour;
+    } probes[] = {
+        {272.0f, 210.0f, kThumb},
+        {230.0f, 205.0f, kBar},
+        {350.0f, 205.0f, kBack},
+        {372.0f, 270.0f, kThumb},
+        {330.0f, 265.0f, kBar},
+        {420.0f, 265.0f, kBack},
+        // The title's "???" centred in its box, the box's edge plain.
+        {500.0f, 80.0f, kWhite},
+        {590.0f, 80.0f, kTitle},
+        {120.0f, 60.0f, kTitle},
+    };
+    for (const auto& probe : probes)
+    {
+        EXPECT_TRUE(Near(At(pixels, probe.mX, probe.mY), probe.mColour))
+            << probe.mX << "," << probe.mY << " is " << std::hex << At(pixels, probe.mX, probe.mY);
+    }
+}
 
-    // The greeting stands in its box.
-    const math::Rect<float> greetRect = menu.mTextAnchors.at(L"greet")->mRect;
-    const std::wstring greeting = menu.findText(L"greet")->mText;
-    menu.setText(L"greet", L"");
-    const std::vector<uint32_t> withoutGreeting = Frame({&menu});
-    menu.setText(L"greet", greeting);
-    EXPECT_GT(Differing(title, withoutGreeting, greetRect), 50);
-
-    // A message darkens the menu and lays its backdrop over the centre.
-    HUDModalMessage message(&mContext, L"Caption", L"The message", -1);
-    const std::vector<uint32_t> over = Frame({&menu, &message});
-    Save(over, "message.png");
-    EXPECT_NE(At(over, 512, 384), At(title, 512, 384));
-    EXPECT_GT(Differing(over, title, {412, 334, 200, 100}), 200 * 100 * 9 / 10);
+TEST_F(ScreensDisplay, ALogoPageHoldsAtTheCentreWithTheStripsLeftAlone)
+{
+    SplashPage page(loadLogoImage("studio.tga"));
+    page.update(0.6f); // holding
+    ASSERT_EQ(page.getPhase(), SplashPage::kHolding);
+    const std::vector<uint32_t> pixels = DrawFrame([&](render::Graphics& g) { page.draw(&g); });
+    Save(pixels, "logo.png");
+    EXPECT_TRUE(Near(At(pixels, 512.0f, 384.0f), kLogo)) << std::hex << At(pixels, 512.0f, 384.0f);
+    EXPECT_TRUE(Near(At(pixels, 413.0f, 335.0f), kLogo));
+    EXPECT_TRUE(Near(At(pixels, 405.0f, 384.0f), kBlack));
+    EXPECT_TRUE(Near(At(pixels, 1100.0f, 384.0f), kBlack)); // the strip beside the design area
 }
 
 } // namespace
