@@ -2,6 +2,7 @@
 
 #include "Src/ostrel/Hud/HUDWindow.h"
 #include "Src/ostrel/Ports/HudPort.h"
+#include "Src/ostrel/Ports/ScreenStack.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ class HUDSpellButton;
 // the layers directly inside "button" as buttons, the layers directly inside
 // "spell" as spell slots, and text anchors keyed by full layer name
 // ("text/coins").
-class HUD : public HUDWindow, public HudPort
+class HUD : public HUDWindow, public HudPort, public ScreenStack
 {
 public:
     // The screen states the show operations set.
