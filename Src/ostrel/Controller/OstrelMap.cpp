@@ -2,6 +2,9 @@
 
 #include "Core/Render/ParticleEmitter.h"
 #include "Core/Render/ParticleSystem.h"
+#include "Core/Render/RenderTarget.h"
+#include "Src/ostrel/Content/AnimationPlayer.h"
+#include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Content/EffectHandle.h"
 #include "Src/ostrel/Content/SpriteList.h"
 #include "Src/ostrel/Map/BuildSpot.h"
@@ -23,7 +26,40 @@ OstrelMap::OstrelMap()
 
 // The members go in reverse order: the scene before the spots its entries
 // point at, the decorations before the effect list they start effects into.
-OstrelMap::~OstrelMap() = default;
+OstrelMap::~OstrelMap()
+{
+    deleteDrawItems();
+}
+
+void OstrelMap::update(float dt)
+{
+    if (!mResourcesLoaded)
+    {
+        return;
+    }
+    if (mScreenState != kStatePlaying)
+    {
+        return;
+    }
+    const float scaled = dt * mGameSpeed;
+    mGameClock += scaled;
+    mDecorations->update(scaled);
+    for (const auto& effect : mDecorationEffects)
+    {
+        effect->update(scaled);
+    }
+    mSpriteEffects->update(scaled);
+}
+
+void OstrelMap::onMouseDown(int, int) {}
+
+void OstrelMap::onClick(int, int) {}
+
+void OstrelMap::onMouseMove(int, int) {}
+
+void OstrelMap::onWheel(int) {}
+
+void OstrelMap::onDeactivate() {}
 
 void OstrelMap::attach(const ControllerServices& services)
 {

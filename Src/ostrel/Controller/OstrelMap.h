@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Core/Base/MathTypes.h"
+#include "Core/Base/Transform.h"
 #include "Src/ostrel/Controller/ControllerServices.h"
 #include "Src/ostrel/Map/DecorationEffect.h"
 #include "Src/ostrel/Map/MapGraph.h"
+#include "Src/ostrel/Ports/FrameQueue.h"
 #include "Src/ostrel/Ports/GameContext.h"
 #include "Src/ostrel/Ports/ScreenRectSource.h"
 
@@ -13,14 +15,18 @@
 
 namespace render
 {
+class Graphics;
+class Image;
 class ParticleEmitter;
-}
+class RenderTarget;
+} // namespace render
 
 namespace tinyxml2
 {
 class XMLDocument;
 }
 
+class AnimationPlayer;
 class BuildSpotList;
 struct ObjectColumns;
 class HUDSpellButton;
@@ -29,6 +35,7 @@ class LevelWallet;
 class ResultWindowPort;
 class ObjectProto;
 class OstrelLink;
+class OstrelFrameEntry;
 class OstrelLinkList;
 class OstrelPoint;
 class OstrelPointList;
@@ -51,12 +58,15 @@ enum ScreenState
     kStateLevelSelect = 6,
 };
 
+// The depth order of the map's draw items: a's depth key is smaller.
+bool compareDrawDepth(const OstrelFrameEntry* a, const OstrelFrameEntry* b);
+
 // The game controller: the current level with its map graph, lane paths,
 // build spots, scene, wallet and lives, the level flow from loading to
 // victory or defeat, and the spawning of units. The world objects of the
 // combat, the HUD, the board, the tutorial and the application are reached
 // through its services.
-class OstrelMap : public GameContext, public ScreenRectSource
+class OstrelMap : public GameContext, public ScreenRectSource, public FrameQueue
 {
 public:
     static constexpr int kLives = 25;
@@ -82,6 +92,26 @@ public:
     void setWalletGems(int gems) override;
     // ScreenRectSource
     math::Rect<float> getScreenRect() override { return mScreenRect; }
+    // FrameQueue
+    // Into the ground list; upperQueue() queues into the upper list.
+    void queueFrameEntry(OstrelFrameEntry* entry) override;
+    FrameQueue& upperQueue() { return mUpperQueue; }
+
+    // Drawing.
+    // The sprite folders of the units, towers and map parts, then the UI
+    // pictures; update and draw do nothing before.
+    void loadGameResources();
+    void loadUiIcons();
+    // One frame: the world in the playing states, the overlays and the HUD
+    // in every state.
+    void draw(render::Graphics& graphics);
+    // The road network of the loaded links, stamped with the brush into a
+    // picture as large as the screen rectangle.
+    void renderRoadMask();
+    void drawRoadLinks(render::Graphics& graphics, const render::Image* brush) const;
+    void stampBrushAlongLink(const OstrelLink& link, render::Graphics& graphics,
+                             const render::Image* brush) const;
+    const render::RenderTarget* getRoadMask() const { return mRoadMask.get(); }
 
     // The map graph.
     std::vector<OstrelPoint*> getNeighbours(int id) const;
@@ -174,7 +204,54 @@ public:
     MapGraph mGraph;
     std::unique_ptr<PathCache> mPathCache;
 
+    // The drawing: the per-frame draw lists (owned items, empty between
+    // frames), the road mask of the level and the pictures of the sprite
+    // store it draws with (not owned; null when the data lacks them).
+    bool mResourcesLoaded = false;
+    std::vector<OstrelFrameEntry*> mGroundList;
+    std::vector<OstrelFrameEntry*> mUpperList;
+    std::unique_ptr<render::RenderTarget> mRoadMask;
+    float mGameClock = 0.0f; // advances with the game speed
+    bool mDebugDisplay1 = false;
+    bool mDebugDisplay2 = false;
+    bool mCheatKeys = false;
+    render::Image* mBrush = nullptr;
+    render::Image* mBoostMarker = nullptr;
+    render::Image* mBar = nullptr;
+    render::Image* mStarImages[3] = {nullptr, nullptr, nullptr};
+    render::Image* mRadiusPicture = nullptr;
+    std::unique_ptr<AnimationPlayer> mSpotIndicator;
+    math::Transform3D mMapTransform; // the map transform while it is in use
+
+    // The per-frame update and the pointer, as the board forwards them.
+    void update(float dt);
+    void onMouseDown(int x, int y);
+    void onClick(int x, int y);
+    void onMouseMove(int x, int y);
+    void onWheel(int delta);
+    // The application lost the focus.
+    void onDeactivate();
+
 private:
+    // The upper draw list as a queue of its own.
+    class UpperQueue : public FrameQueue
+    {
+    public:
+        explicit UpperQueue(std::vector<OstrelFrameEntry*>& list) : mList(list) {}
+        void queueFrameEntry(OstrelFrameEntry* entry) override { mList.push_back(entry); }
+
+    private:
+        std::vector<OstrelFrameEntry*>& mList;
+    };
+    UpperQueue mUpperQueue{mUpperList};
+
+    void drawWorld(render::Graphics& graphics);
+    void collectGroundItems();
+    void drawGroundItems(render::Graphics& graphics);
+    void drawRangeDebug(render::Graphics& graphics);
+    void drawOverlays(render::Graphics& graphics);
+    void deleteDrawItems();
+
     bool readLevelFile(const tinyxml2::XMLDocument& document);
     void placeSpots();
     void clearLevel();

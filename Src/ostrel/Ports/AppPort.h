@@ -11,4 +11,6 @@ public:
     virtual void switchScreenMode() = 0;
     // Draws and presents one frame with the loading picture at once.
     virtual void drawLoadingFrame() = 0;
+    // Ends the program.
+    virtual void quit() = 0;
 };

@@ -9,6 +9,12 @@ namespace tinyxml2
 class XMLElement;
 }
 
+namespace render
+{
+class Graphics;
+}
+
+class FrameQueue;
 class ObjectProto;
 class OstrelPoint;
 class SpotEntry;
@@ -39,6 +45,16 @@ struct WaveScheduleView
 
     float mDelay = 0.0f; // the "timeout" of the level's "waves"
     std::vector<Wave> mWaves;
+};
+
+// A range the second debug display shows: a circle of the diameter about
+// (x, y) in the colour.
+struct RangeMark
+{
+    float mX = 0.0f;
+    float mY = 0.0f;
+    float mDiameter = 0.0f;
+    float mColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 // The combat world (waves, units, towers, bullets, modifiers, pick-ups) as
@@ -85,4 +101,16 @@ public:
     virtual int takeLyingPickUps() = 0;
 
     virtual WaveScheduleView getWaveSchedule() const = 0;
+
+    // Drawing. Every unit, then every tower, queues its sprite items: into
+    // the upper queue the units of the upper layer, else into the ground.
+    virtual void queueSprites(FrameQueue& ground, FrameQueue& upper) = 0;
+    // Every unit's health bar, then every tower's overlay.
+    virtual void drawHealthBars(render::Graphics& graphics) = 0;
+    virtual void drawTowerOverlays(render::Graphics& graphics) = 0;
+    virtual void drawBullets(render::Graphics& graphics) = 0;
+    virtual void drawPickUps(render::Graphics& graphics) = 0;
+    virtual void drawParticles(render::Graphics& graphics) = 0;
+    // The map modifiers' areas, then the towers' ranges.
+    virtual std::vector<RangeMark> getRangeMarks() const = 0;
 };

@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+namespace render
+{
+class Graphics;
+}
+
 class ResultWindowPort;
 
 // The in-game HUD as the map and the level flow talk to it. The screens it
@@ -35,4 +40,17 @@ public:
     virtual void showMessage(const std::wstring& caption, const std::wstring& text,
                              int returnState) = 0;
     virtual void showLevelSelect() = 0;
+
+    // The board's first screen (the logo splash).
+    virtual void showSplashScreens() = 0;
+    // Keys and characters the board receives.
+    virtual void forwardKeyDown(int key) = 0;
+    virtual void forwardChar(wchar_t character) = 0;
+    // The HUD itself, then its stacked windows of a pass (0 below the
+    // context menu and the effects, 1 above everything).
+    virtual void draw(render::Graphics& graphics) = 0;
+    virtual void drawWindows(render::Graphics& graphics, int pass) = 0;
+    // The blocks the tutorial sets: of the shop, of the HUD's buttons.
+    virtual void setShopBlock(int value) = 0;
+    virtual void setUiBlock(int value) = 0;
 };

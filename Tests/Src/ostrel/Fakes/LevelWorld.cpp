@@ -116,7 +116,6 @@ OstrelMap& LevelWorld::Start()
     services.mCombat = &mCombat;
     services.mTutorial = &mTutorial;
     services.mApp = &mApp;
-    services.mDrawing = &mDrawing;
     mMap->attach(services);
     return *mMap;
 }

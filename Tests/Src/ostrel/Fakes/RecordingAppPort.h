@@ -18,10 +18,12 @@ public:
     }
 
     void drawLoadingFrame() override { ++mLoadingFrames; }
+    void quit() override { ++mQuits; }
 
     bool mWindowed = false;
     int mSwitches = 0;
     int mLoadingFrames = 0;
+    int mQuits = 0;
 };
 
 } // namespace test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Ports/CombatPort.h"
 #include "Src/ostrel/Ports/TowerView.h"
 #include "Src/ostrel/Ports/UnitView.h"
@@ -69,6 +70,15 @@ public:
     TowerView* placeTower(const ObjectProto& prototype, SpotEntry& entry) override;
     int takeLyingPickUps() override;
     WaveScheduleView getWaveSchedule() const override;
+    // Queues a copy of each of the given sprite items; the draws are
+    // recorded.
+    void queueSprites(FrameQueue& ground, FrameQueue& upper) override;
+    void drawHealthBars(render::Graphics&) override { mCalls.push_back("drawHealthBars"); }
+    void drawTowerOverlays(render::Graphics&) override { mCalls.push_back("drawTowerOverlays"); }
+    void drawBullets(render::Graphics&) override { mCalls.push_back("drawBullets"); }
+    void drawPickUps(render::Graphics&) override { mCalls.push_back("drawPickUps"); }
+    void drawParticles(render::Graphics&) override { mCalls.push_back("drawParticles"); }
+    std::vector<RangeMark> getRangeMarks() const override { return mRangeMarks; }
 
     // Deletes the units that left play, as the wave manager does after
     // telling the map.
@@ -82,6 +92,9 @@ public:
     std::vector<Wave> mWaves;
     std::vector<std::unique_ptr<FakeUnit>> mUnits;
     std::vector<std::unique_ptr<FakeTower>> mTowers;
+    std::vector<OstrelFrameEntry> mGroundSprites;
+    std::vector<OstrelFrameEntry> mUpperSprites;
+    std::vector<RangeMark> mRangeMarks;
 };
 
 } // namespace test

@@ -71,6 +71,28 @@ public:
                          std::to_wstring(returnState));
     }
     void showLevelSelect() override { mCalls.push_back(L"showLevelSelect"); }
+    void showSplashScreens() override { mCalls.push_back(L"showSplashScreens"); }
+    void forwardKeyDown(int key) override
+    {
+        mCalls.push_back(L"forwardKeyDown " + std::to_wstring(key));
+    }
+    void forwardChar(wchar_t character) override
+    {
+        mCalls.push_back(L"forwardChar " + std::to_wstring(int(character)));
+    }
+    void draw(render::Graphics&) override { mCalls.push_back(L"draw"); }
+    void drawWindows(render::Graphics&, int pass) override
+    {
+        mCalls.push_back(L"drawWindows " + std::to_wstring(pass));
+    }
+    void setShopBlock(int value) override
+    {
+        mCalls.push_back(L"setShopBlock " + std::to_wstring(value));
+    }
+    void setUiBlock(int value) override
+    {
+        mCalls.push_back(L"setUiBlock " + std::to_wstring(value));
+    }
 
     int Count(const std::wstring& call) const
     {

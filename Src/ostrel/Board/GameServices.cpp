@@ -1,0 +1,73 @@
+#include "Src/ostrel/Board/GameServices.h"
+
+#include "Src/ostrel/Board/IdleCombat.h"
+#include "Src/ostrel/Board/StartLevelHud.h"
+#include "Src/ostrel/Content/SoundTags.h"
+#include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Progress/PlayerProgress.h"
+#include "Src/ostrel/Progress/UnlockTable.h"
+#include "Src/ostrel/Progress/UpgradeList.h"
+#include "Src/ostrel/Tables/GameTables.h"
+
+void GameServices::TutorialRelay::onEvent(const std::wstring& name)
+{
+    if (mTarget != nullptr)
+    {
+        mTarget->onEvent(name);
+    }
+}
+
+void GameServices::TutorialRelay::loadStepStates()
+{
+    if (mTarget != nullptr)
+    {
+        mTarget->loadStepStates();
+    }
+}
+
+void GameServices::TutorialRelay::rearmSteps()
+{
+    if (mTarget != nullptr)
+    {
+        mTarget->rearmSteps();
+    }
+}
+
+GameServices::GameServices() = default;
+
+// The world goes before the tables its prototypes come from.
+GameServices::~GameServices()
+{
+    mCombat.reset();
+    mHud.reset();
+    mUnlocks.reset();
+    mProgress.reset();
+    mUpgrades.reset();
+    mTables.reset();
+}
+
+void GameServices::attach(OstrelMap& map, BoardPort& board, AppPort& app)
+{
+    w7::SoundTags::Instance()->load(L"ostrel/sounds_sheet.csv");
+    mTables = std::make_unique<GameTables>();
+    mTables->load();
+    mUpgrades = std::make_unique<UpgradeList>(L"ostrel/upgrades.xml");
+    mProgress = std::make_unique<PlayerProgress>(map, *mTables, *mUpgrades, mTutorial, app);
+    mUnlocks = std::make_unique<UnlockTable>(map, *mProgress);
+    mHud = std::make_unique<StartLevelHud>(map);
+    mCombat = std::make_unique<IdleCombat>();
+
+    ControllerServices services;
+    services.mTables = mTables.get();
+    services.mProgress = mProgress.get();
+    services.mUpgrades = mUpgrades.get();
+    services.mUnlocks = mUnlocks.get();
+    services.mHud = mHud.get();
+    services.mBoard = &board;
+    services.mCombat = mCombat.get();
+    services.mTutorial = &mTutorial;
+    services.mApp = &app;
+    map.attach(services);
+    map.setGameMode(mProgress->getGameMode());
+    map.loadGameResources();
+}
