@@ -7,7 +7,7 @@
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Game.h"
 #include "Src/ostrel/Map/LevelWallet.h"
-#include "Src/ostrel/Ports/BoardWindow.h"
+#include "Src/ostrel/Hud/HUDWindow.h"
 #include "Src/ostrel/Ports/HudPort.h"
 
 namespace
@@ -93,7 +93,7 @@ void GameWindow::loadFonts()
     }
 }
 
-render::Font* GameWindow::font(const std::wstring& name) const
+render::Font* GameWindow::font(const std::wstring& name)
 {
     for (const auto& [fontName, handle] : mFonts)
     {
@@ -112,25 +112,33 @@ HudPort* GameWindow::getHud() const
 
 void GameWindow::showLevelTitle() {}
 
-void GameWindow::setModalWindow(std::unique_ptr<BoardWindow> window)
+void GameWindow::drawSideImages(render::Graphics* graphics)
+{
+    if (Game* game = Game::Get())
+    {
+        game->drawSideImages(graphics);
+    }
+}
+
+void GameWindow::setModalWindow(std::unique_ptr<HUDWindow> window)
 {
     mModal = std::move(window);
 }
 
-void GameWindow::setOverlayWindow(std::unique_ptr<BoardWindow> window)
+void GameWindow::setOverlayWindow(std::unique_ptr<HUDWindow> window)
 {
     mOverlay = std::move(window);
 }
 
 PvResultEnum GameWindow::Update(float dt)
 {
-    for (std::unique_ptr<BoardWindow>* slot : {&mModal, &mOverlay})
+    for (std::unique_ptr<HUDWindow>* slot : {&mModal, &mOverlay})
     {
         if (*slot == nullptr)
         {
             continue;
         }
-        if ((*slot)->isAlive())
+        if ((*slot)->mAlive)
         {
             (*slot)->update(dt);
         }
@@ -160,11 +168,11 @@ PvResultEnum GameWindow::OnAfterDraw(render::Graphics* graphics, layer::Layer*)
 {
     if (mModal != nullptr)
     {
-        mModal->draw(*graphics);
+        mModal->draw(graphics);
     }
     if (mOverlay != nullptr)
     {
-        mOverlay->draw(*graphics);
+        mOverlay->draw(graphics);
     }
     return PV_OK;
 }

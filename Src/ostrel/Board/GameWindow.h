@@ -12,7 +12,7 @@
 #include <vector>
 
 class AppPort;
-class BoardWindow;
+class HUDWindow;
 class OstrelMap;
 
 // The game's only screen: it owns the game controller and the game's fonts
@@ -48,20 +48,23 @@ public:
     PvResultEnum HandleMouseWheel(const math::Point3& point, int16_t delta) override;
 
     // BoardPort
-    render::Font* font(const std::wstring& name) const override;
-    layer::Layer* rootLayer() override { return GetLayer(); }
+    render::Font* font(const std::wstring& name) override;
+    layer::Layer* getRootLayer() override { return GetLayer(); }
+    math::Point3 getPointerPosition() override
+    {
+        return {float(mPointerX), float(mPointerY), 0.0f};
+    }
+    void drawSideImages(render::Graphics* graphics) override;
     void showLevelTitle() override;
 
     OstrelMap* getMap() const { return mMap.get(); }
     HudPort* getHud() const;
     // The slots; the board owns what it is given and deletes it once it is
     // no longer alive.
-    void setModalWindow(std::unique_ptr<BoardWindow> window);
-    void setOverlayWindow(std::unique_ptr<BoardWindow> window);
-    BoardWindow* getModalWindow() const { return mModal.get(); }
-    BoardWindow* getOverlayWindow() const { return mOverlay.get(); }
-    int getPointerX() const { return mPointerX; }
-    int getPointerY() const { return mPointerY; }
+    void setModalWindow(std::unique_ptr<HUDWindow> window);
+    void setOverlayWindow(std::unique_ptr<HUDWindow> window);
+    HUDWindow* getModalWindow() const { return mModal.get(); }
+    HUDWindow* getOverlayWindow() const { return mOverlay.get(); }
 
 private:
     void loadFonts();
@@ -71,8 +74,8 @@ private:
     GameServices mServices;
     std::unique_ptr<OstrelMap> mMap;
     std::vector<std::pair<std::wstring, resource::ResourceHandle<render::BMFont>>> mFonts;
-    std::unique_ptr<BoardWindow> mModal;
-    std::unique_ptr<BoardWindow> mOverlay;
+    std::unique_ptr<HUDWindow> mModal;
+    std::unique_ptr<HUDWindow> mOverlay;
     int mPointerX = 0;
     int mPointerY = 0;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+class BoardPort;
+class HudController;
+class HudWindowFactory;
+class ScreenRectSource;
+class SpellCatalog;
+
+namespace render
+{
+class Font;
+}
+
+// What the HUD and every window it stacks reach outside themselves. Each
+// collaborator outlives the windows; any may be null in a window that does
+// not need it.
+struct HudContext
+{
+    BoardPort* mBoard = nullptr;          // fonts, root layer, pointer, side images
+    ScreenRectSource* mScreen = nullptr;  // the pivot of a window's scale
+    HudController* mController = nullptr; // screen state, speed, counters, levels
+    SpellCatalog* mSpells = nullptr;      // the spells sheet
+    HudWindowFactory* mWindows = nullptr; // the windows of the show operations
+};
+
+// The board's font of that path; null without a context, a board or the font.
+render::Font* boardFont(const HudContext* context, const std::wstring& name);
+
+// The board's fonts by path.
+inline constexpr const wchar_t* kFontMain32Regular = L"ostrel/data/fonts/main_32_1";
+inline constexpr const wchar_t* kFontMain32Bold = L"ostrel/data/fonts/main_32_2";
+inline constexpr const wchar_t* kFontMain42Regular = L"ostrel/data/fonts/main_42_1";
+inline constexpr const wchar_t* kFontMain42Bold = L"ostrel/data/fonts/main_42_2";
+inline constexpr const wchar_t* kFontMain42Condensed = L"ostrel/data/fonts/main_42_3";
+inline constexpr const wchar_t* kFontTitle = L"ostrel/data/fonts/main_80";
