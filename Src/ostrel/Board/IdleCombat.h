@@ -25,6 +25,7 @@ public:
     TowerView* placeTower(const ObjectProto& prototype, SpotEntry& entry) override;
     int takeLyingPickUps() override { return 0; }
     WaveScheduleView getWaveSchedule() const override { return {}; }
+    float getWaveClock() const override { return 0.0f; }
 
     void queueSprites(FrameQueue& ground, FrameQueue& upper) override;
     void drawHealthBars(render::Graphics&) override {}

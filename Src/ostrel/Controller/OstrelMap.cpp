@@ -7,6 +7,8 @@
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Content/EffectHandle.h"
 #include "Src/ostrel/Content/SpriteList.h"
+#include "Src/ostrel/Controller/FloatingPopups.h"
+#include "Src/ostrel/Controller/WaveHint.h"
 #include "Src/ostrel/Map/BuildSpot.h"
 #include "Src/ostrel/Map/LevelScene.h"
 #include "Src/ostrel/Map/LevelWallet.h"

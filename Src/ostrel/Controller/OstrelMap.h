@@ -3,6 +3,7 @@
 #include "Core/Base/MathTypes.h"
 #include "Core/Base/Transform.h"
 #include "Src/ostrel/Controller/ControllerServices.h"
+#include "Src/ostrel/Controller/UiPictures.h"
 #include "Src/ostrel/Map/DecorationEffect.h"
 #include "Src/ostrel/Map/MapGraph.h"
 #include "Src/ostrel/Ports/FrameQueue.h"
@@ -15,6 +16,7 @@
 
 namespace render
 {
+class Font;
 class Graphics;
 class Image;
 class ParticleEmitter;
@@ -28,6 +30,7 @@ class XMLDocument;
 
 class AnimationPlayer;
 class BuildSpotList;
+class FloatingPopups;
 struct ObjectColumns;
 class HUDSpellButton;
 class LevelScene;
@@ -46,6 +49,7 @@ class SpriteList;
 class TowerView;
 class UnitView;
 class WaveEntryView;
+class WaveHint;
 
 // What the screen states mean to the controller: which screen has the input.
 enum ScreenState
@@ -219,7 +223,9 @@ public:
     render::Image* mBoostMarker = nullptr;
     render::Image* mBar = nullptr;
     render::Image* mStarImages[3] = {nullptr, nullptr, nullptr};
-    render::Image* mRadiusPicture = nullptr;
+    UiPictures mUiPictures;
+    std::unique_ptr<WaveHint> mWaveHint;
+    std::unique_ptr<FloatingPopups> mPopups;
     std::unique_ptr<AnimationPlayer> mSpotIndicator;
     math::Transform3D mMapTransform; // the map transform while it is in use
 
@@ -248,6 +254,10 @@ private:
     void drawWorld(render::Graphics& graphics);
     void collectGroundItems();
     void drawGroundItems(render::Graphics& graphics);
+    void appendWaveMarkers();
+    // The board's font of that path; null without a board or the font.
+    render::Font* boardFont(const wchar_t* name) const;
+    void drawCountdowns(render::Graphics& graphics);
     void drawRangeDebug(render::Graphics& graphics);
     void drawOverlays(render::Graphics& graphics);
     void deleteDrawItems();

@@ -10,9 +10,13 @@
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Content/OstrelResources.h"
 #include "Src/ostrel/Content/SpriteDescription.h"
+#include "Src/ostrel/Content/LocalStrings.h"
 #include "Src/ostrel/Content/SpriteList.h"
+#include "Src/ostrel/Controller/FloatingPopups.h"
+#include "Src/ostrel/Controller/WaveHint.h"
 #include "Src/ostrel/Controller/WaveSchedule.h"
 #include "Src/ostrel/Map/LevelScene.h"
+#include "Src/ostrel/Ports/BoardPort.h"
 #include "Src/ostrel/Ports/CombatPort.h"
 #include "Src/ostrel/Ports/HudPort.h"
 #include "Src/ostrel/Ports/UnitView.h"
@@ -26,7 +30,11 @@ namespace
 
 // The radius picture is this many units wide.
 constexpr float kRadiusPictureWidth = 336.0f;
-constexpr int kModifierFading = 101;
+constexpr float kRightHalf = 512.0f;       // markers beyond stand left of their point
+constexpr float kBottomEdge = 700.0f;      // markers below stand above their point
+constexpr float kCountdownSideX = 600.0f;  // countdowns beyond stand left of their marker
+const wchar_t* const kCountdownFont = L"ostrel/data/fonts/main_42_3";
+const wchar_t* const kPopupFont = L"ostrel/data/fonts/main_32_2";
 
 // The screen states in which the map world is drawn: playing, won, lost,
 // paused in the in-game menu, the unlock message and the gem exchange offer.
@@ -196,6 +204,7 @@ void OstrelMap::drawWorld(render::Graphics& graphics)
         MapTransformScope scope(graphics, mMapScale, mMapOffset, mMapTransform);
         mSpotIndicator->draw(&graphics, position.x, position.y - top, 0.0f);
     }
+    drawCountdowns(graphics);
     if (mDebugDisplay2)
     {
         drawRangeDebug(graphics);
@@ -273,8 +282,75 @@ void OstrelMap::collectGroundItems()
             }
         }
     }
+    appendWaveMarkers();
     mGroundList.insert(mGroundList.end(), mUpperList.begin(), mUpperList.end());
     mUpperList.clear();
+}
+
+void OstrelMap::appendWaveMarkers()
+{
+    if (mWaveHint == nullptr)
+    {
+        return;
+    }
+    for (const auto& marker : mWaveHint->getMarkers())
+    {
+        auto* copy = new OstrelFrameEntry(*marker);
+        copy->mOwnsImage = false;
+        const math::Rect<float>& box = marker->mRect;
+        const float x = box.x <= kRightHalf ? box.x + box.width / 2.0f : box.x - box.width / 2.0f;
+        const float y = box.y > kBottomEdge ? box.y - box.width / 2.0f : box.y;
+        copy->mTransform.SetIdentity();
+        copy->mTransform.Translate(x, y);
+        mGroundList.push_back(copy);
+    }
+}
+
+void OstrelMap::drawCountdowns(render::Graphics& graphics)
+{
+    if (mWaveHint == nullptr || mServices.mCombat == nullptr)
+    {
+        return;
+    }
+    const int seconds = int(std::trunc(mWaveHint->getTime() - mServices.mCombat->getWaveClock()));
+    const std::wstring text = seconds == 0
+                                  ? LocalStrings::Instance()->get(L"game_incoming")
+                                  : LocalStrings::Instance()->get(L"game_nextwave") +
+                                        std::to_wstring(seconds);
+    render::Font* previous = graphics.mFont;
+    if (render::Font* font = boardFont(kCountdownFont))
+    {
+        graphics.mFont = font;
+    }
+    graphics.SetColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
+    int index = 0;
+    for (const auto& marker : mWaveHint->getMarkers())
+    {
+        const math::Rect<float>& box = marker->mRect;
+        const float dy = box.y > kBottomEdge ? -box.height - 15.0f - 25.0f * float(index) : 0.0f;
+        const float y = (box.y + dy) * mMapScale + mMapOffset.y;
+        if (box.x <= kCountdownSideX)
+        {
+            const float x = mMapOffset.x + mMapScale * (box.x + box.width / 2.0f + 32.0f);
+            graphics.DrawText(text)
+                .Align(render::kAlignStart, render::kAlignCentre)
+                .Translate({x, y, 0.0f});
+        }
+        else
+        {
+            const float x = (box.x - box.width / 2.0f - 32.0f) * mMapScale + mMapOffset.x;
+            graphics.DrawText(text)
+                .Align(render::kAlignEnd, render::kAlignCentre)
+                .Translate({x, y, 0.0f});
+        }
+        ++index;
+    }
+    graphics.mFont = previous;
+}
+
+render::Font* OstrelMap::boardFont(const wchar_t* name) const
+{
+    return mServices.mBoard != nullptr ? mServices.mBoard->font(name) : nullptr;
 }
 
 void OstrelMap::drawGroundItems(render::Graphics& graphics)
@@ -291,14 +367,14 @@ void OstrelMap::drawGroundItems(render::Graphics& graphics)
 
 void OstrelMap::drawRangeDebug(render::Graphics& graphics)
 {
-    if (mServices.mCombat == nullptr || mRadiusPicture == nullptr)
+    if (mServices.mCombat == nullptr || mUiPictures.mRadius == nullptr)
     {
         return;
     }
     for (const RangeMark& mark : mServices.mCombat->getRangeMarks())
     {
         graphics.SetColorRGBA(mark.mColor[0], mark.mColor[1], mark.mColor[2], mark.mColor[3]);
-        graphics.DrawImage(mRadiusPicture)
+        graphics.DrawImage(mUiPictures.mRadius)
             .Anchor(render::kAnchorCentre, render::kAnchorCentre)
             .Translate({mark.mX, mark.mY, 0.0f})
             .Scale(mark.mDiameter / kRadiusPictureWidth);
@@ -323,6 +399,10 @@ void OstrelMap::drawOverlays(render::Graphics& graphics)
 {
     {
         MapTransformScope scope(graphics, mMapScale, mMapOffset, mMapTransform);
+        if (mPopups != nullptr)
+        {
+            mPopups->draw(&graphics, boardFont(kPopupFont));
+        }
         if (mSpriteEffects != nullptr)
         {
             mSpriteEffects->draw(&graphics);

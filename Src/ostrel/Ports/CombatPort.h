@@ -101,6 +101,8 @@ public:
     virtual int takeLyingPickUps() = 0;
 
     virtual WaveScheduleView getWaveSchedule() const = 0;
+    // The wave manager's clock.
+    virtual float getWaveClock() const = 0;
 
     // Drawing. Every unit, then every tower, queues its sprite items: into
     // the upper queue the units of the upper layer, else into the ground.

@@ -79,6 +79,7 @@ public:
     void drawPickUps(render::Graphics&) override { mCalls.push_back("drawPickUps"); }
     void drawParticles(render::Graphics&) override { mCalls.push_back("drawParticles"); }
     std::vector<RangeMark> getRangeMarks() const override { return mRangeMarks; }
+    float getWaveClock() const override { return mWaveClock; }
 
     // Deletes the units that left play, as the wave manager does after
     // telling the map.
@@ -95,6 +96,7 @@ public:
     std::vector<OstrelFrameEntry> mGroundSprites;
     std::vector<OstrelFrameEntry> mUpperSprites;
     std::vector<RangeMark> mRangeMarks;
+    float mWaveClock = 0.0f;
 };
 
 } // namespace test
