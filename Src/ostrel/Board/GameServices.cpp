@@ -8,6 +8,7 @@
 #include "Src/ostrel/Progress/UnlockTable.h"
 #include "Src/ostrel/Progress/UpgradeList.h"
 #include "Src/ostrel/Tables/GameTables.h"
+#include "Src/ostrel/Tutorial/OstrelTutorial.h"
 
 void GameServices::TutorialRelay::onEvent(const std::wstring& name)
 {
@@ -33,11 +34,21 @@ void GameServices::TutorialRelay::rearmSteps()
     }
 }
 
+void GameServices::TutorialRelay::hideStep()
+{
+    if (mTarget != nullptr)
+    {
+        mTarget->hideStep();
+    }
+}
+
 GameServices::GameServices() = default;
 
 // The world goes before the tables its prototypes come from.
 GameServices::~GameServices()
 {
+    mTutorial.mTarget = nullptr;
+    mTutorialSteps.reset();
     mCombat.reset();
     mHud.reset();
     mUnlocks.reset();
@@ -70,4 +81,12 @@ void GameServices::attach(OstrelMap& map, BoardPort& board, AppPort& app)
     map.attach(services);
     map.setGameMode(mProgress->getGameMode());
     map.loadGameResources();
+
+    OstrelTutorial::Links links;
+    links.mProgress = mProgress.get();
+    links.mContext = &map;
+    links.mCommands = &map;
+    links.mBoard = &board;
+    mTutorialSteps = std::make_unique<OstrelTutorial>(links, nullptr);
+    mTutorial.mTarget = mTutorialSteps.get();
 }

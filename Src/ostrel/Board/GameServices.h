@@ -10,6 +10,7 @@ class CombatPort;
 class GameTables;
 class HudPort;
 class OstrelMap;
+class OstrelTutorial;
 class PlayerProgress;
 class UnlockTable;
 class UpgradeList;
@@ -27,11 +28,12 @@ public:
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
-    // Makes everything and attaches it to the controller, then has the
-    // controller load its drawing resources.
+    // Makes everything and attaches it to the controller, has the
+    // controller load its drawing resources, then makes the tutorial.
     void attach(OstrelMap& map, BoardPort& board, AppPort& app);
 
     PlayerProgress* getProgress() const { return mProgress.get(); }
+    OstrelTutorial* getTutorial() const { return mTutorialSteps.get(); }
     HudPort* getHud() const { return mHud.get(); }
 
     // Forwards to the tutorial once set; does nothing before.
@@ -41,6 +43,7 @@ public:
         void onEvent(const std::wstring& name) override;
         void loadStepStates() override;
         void rearmSteps() override;
+        void hideStep() override;
 
         TutorialSink* mTarget = nullptr;
     };
@@ -54,4 +57,5 @@ private:
     std::unique_ptr<UnlockTable> mUnlocks;
     std::unique_ptr<HudPort> mHud;
     std::unique_ptr<CombatPort> mCombat;
+    std::unique_ptr<OstrelTutorial> mTutorialSteps;
 };

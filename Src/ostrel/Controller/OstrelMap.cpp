@@ -15,6 +15,7 @@
 #include "Src/ostrel/Map/OstrelLink.h"
 #include "Src/ostrel/Map/OstrelPoint.h"
 #include "Src/ostrel/Map/PathCache.h"
+#include "Src/ostrel/Ports/TutorialSink.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
 
 OstrelMap::OstrelMap()
@@ -30,6 +31,11 @@ OstrelMap::OstrelMap()
 // point at, the decorations before the effect list they start effects into.
 OstrelMap::~OstrelMap()
 {
+    // Nothing of a shown tutorial step stays on the board.
+    if (mServices.mTutorial != nullptr)
+    {
+        mServices.mTutorial->hideStep();
+    }
     deleteDrawItems();
 }
 

@@ -9,6 +9,7 @@
 #include "Src/ostrel/Ports/FrameQueue.h"
 #include "Src/ostrel/Ports/GameContext.h"
 #include "Src/ostrel/Ports/ScreenRectSource.h"
+#include "Src/ostrel/Ports/TutorialCommands.h"
 
 #include <memory>
 #include <string>
@@ -70,7 +71,10 @@ bool compareDrawDepth(const OstrelFrameEntry* a, const OstrelFrameEntry* b);
 // victory or defeat, and the spawning of units. The world objects of the
 // combat, the HUD, the board, the tutorial and the application are reached
 // through its services.
-class OstrelMap : public GameContext, public ScreenRectSource, public FrameQueue
+class OstrelMap : public GameContext,
+                  public ScreenRectSource,
+                  public FrameQueue,
+                  public TutorialCommands
 {
 public:
     static constexpr int kLives = 25;
@@ -97,6 +101,18 @@ public:
     // ScreenRectSource
     math::Rect<float> getScreenRect() override { return mScreenRect; }
     // FrameQueue
+    // TutorialCommands
+    void setGameSpeed(float speed) override { mGameSpeed = speed; }
+    void refreshSpeedButtons() override;
+    void setDropChanceOverride(float chance) override { mDropChanceOverride = chance; }
+    void setTutorialSpot(int spot) override { mTutorialSpot = spot; }
+    void addWalletGems(int gems) override;
+    void addWalletMoney(int gold) override;
+    void resetMapView() override;
+    void setShopBlock(int value) override;
+    void setUiBlock(int value) override;
+    void resetSpellCooldowns() override;
+
     // Into the ground list; upperQueue() queues into the upper list.
     void queueFrameEntry(OstrelFrameEntry* entry) override;
     FrameQueue& upperQueue() { return mUpperQueue; }

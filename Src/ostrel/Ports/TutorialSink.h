@@ -14,4 +14,6 @@ public:
     virtual void loadStepStates() = 0;
     // Makes the steps that a level start may show again ready to show.
     virtual void rearmSteps() = 0;
+    // Takes the shown step off the board.
+    virtual void hideStep() = 0;
 };
