@@ -132,6 +132,13 @@ public:
     void stampBrushAlongLink(const OstrelLink& link, render::Graphics& graphics,
                              const render::Image* brush) const;
     const render::RenderTarget* getRoadMask() const { return mRoadMask.get(); }
+    // The ground list of the frame in drawing order: what the units, towers
+    // and world effects queued and the scene's depth-sorted entries, sorted,
+    // behind the scene's plain entries and the road glow, followed by the
+    // scene's "^" entries, the wave markers and the upper list.
+    void collectGroundItems();
+    // Deletes every queued item; both lists are empty afterwards.
+    void deleteDrawItems();
 
     // The map graph.
     std::vector<OstrelPoint*> getNeighbours(int id) const;
@@ -268,7 +275,6 @@ private:
     UpperQueue mUpperQueue{mUpperList};
 
     void drawWorld(render::Graphics& graphics);
-    void collectGroundItems();
     void drawGroundItems(render::Graphics& graphics);
     void appendWaveMarkers();
     // The board's font of that path; null without a board or the font.
@@ -276,7 +282,6 @@ private:
     void drawCountdowns(render::Graphics& graphics);
     void drawRangeDebug(render::Graphics& graphics);
     void drawOverlays(render::Graphics& graphics);
-    void deleteDrawItems();
 
     bool readLevelFile(const tinyxml2::XMLDocument& document);
     void placeSpots();

@@ -87,6 +87,11 @@ void LevelWorld::WriteLevel(int episode, int level, bool hardcore, const std::st
     mData.Write(path, xml);
 }
 
+void LevelWorld::DestroyMap()
+{
+    mMap.reset();
+}
+
 bool LevelWorld::CopyGeneratedData() const
 {
     return test::CopyGeneratedData(mData.Dir());

@@ -50,6 +50,8 @@ public:
     OstrelMap& Start();
 
     OstrelMap& Map() { return *mMap; }
+    // Deletes the controller before the rest of the world.
+    void DestroyMap();
     PlayerProgress& Progress() { return *mProgress; }
     GameTables& Tables() { return *mTables; }
 
