@@ -1,5 +1,10 @@
 #include "Src/ostrel/Board/MobShader.h"
 
+void TMobShader::Release()
+{
+    resource::ResourceManager::Instance()->Release(this);
+}
+
 PvResultEnum TMobShader::InitVariables()
 {
     if (PvResultEnum result = mImpl->CreateVariable("color2", render::kProgramPixel, &mColor2);

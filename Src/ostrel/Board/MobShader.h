@@ -9,6 +9,9 @@
 class TMobShader : public render::ShaderTextured
 {
 public:
+    // The last handle gives it back to the resource manager's map of mob
+    // shaders, where it was made, so that it goes while the renderer lives.
+    void Release() override;
     // "color2" first; a failure to make it is returned before the textured
     // shader's own variables are made.
     PvResultEnum InitVariables() override;

@@ -175,14 +175,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "display: no generated data root given, skipped\n");
         return 77;
     }
-    const test::TempDir data;
+    // Both folders outlive the engine's services, which save the profiles
+    // when they go at exit.
+    static const test::TempDir data;
     std::filesystem::copy(argv[1], data.Path(), std::filesystem::copy_options::recursive, error);
     if (error)
     {
         std::fprintf(stderr, "display: the data root cannot be copied\n");
         return 1;
     }
-    const test::TempDir home;
+    static const test::TempDir home;
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
 
     const std::string dataRoot = data.Folder();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 class HUDSpellButton;
 
@@ -276,6 +277,40 @@ TEST_F(MapDrawTest, WithoutTheUiPicturesAtAllOneLineTellsIt)
     EXPECT_EQ(mWorld.mLog.find(L"lack"), std::wstring::npos);
     EXPECT_EQ(map.mUiPictures.mSell, nullptr);
     EXPECT_EQ(map.mUiPictures.towerIcon(10000), nullptr);
+}
+
+TEST_F(MapDrawTest, TheSelectedUnitsMarkerIsDrawnAlsoWithoutAFrameToStandOn)
+{
+    test::LayoutWriter().AddPicture("spot", 0, 0, 10, 10).Write(mWorld.mData.Dir(),
+                                                                "ostrel/enemy_spot");
+    OstrelMap& map = StartDrawn();
+    const auto vertices = [&]
+    {
+        int count = 0;
+        for (const std::string& draw : mWorld.mRig.Draws())
+        {
+            int first = 0;
+            int start = 0;
+            int number = 0;
+            if (std::sscanf(draw.c_str(), "DrawIndexedPrimitive(TriangleList, %d, %d, %d", &first,
+                            &start, &number) == 3)
+            {
+                count += number;
+            }
+        }
+        return count;
+    };
+    mWorld.mRig.mDevice.ClearCalls();
+    DrawFrame(map);
+    const int without = vertices();
+
+    test::FakeUnit unit; // its prototype is missing
+    unit.mDrawPosition = {300.0f, 200.0f, 0.0f};
+    map.mSelectedUnit = &unit;
+    mWorld.mRig.mDevice.ClearCalls();
+    DrawFrame(map);
+    EXPECT_EQ(vertices(), without + 4); // one more quad
+    map.mSelectedUnit = nullptr;
 }
 
 TEST_F(MapDrawTest, TheControllerTakesAShownTutorialStepOffTheBoardWhenItGoes)
