@@ -13,7 +13,7 @@ TowerView* IdleCombat::placeTower(const ObjectProto& prototype, SpotEntry&)
     return mTowers.back().get();
 }
 
-void IdleCombat::queueSprites(FrameQueue& ground, FrameQueue&)
+void IdleCombat::queueSprites(render::Graphics&, FrameQueue& ground, FrameQueue&)
 {
     for (const auto& tower : mTowers)
     {

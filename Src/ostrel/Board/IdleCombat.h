@@ -27,8 +27,8 @@ public:
     WaveScheduleView getWaveSchedule() const override { return {}; }
     float getWaveClock() const override { return 0.0f; }
 
-    void queueSprites(FrameQueue& ground, FrameQueue& upper) override;
-    void drawHealthBars(render::Graphics&) override {}
+    void queueSprites(render::Graphics& graphics, FrameQueue& ground, FrameQueue& upper) override;
+    void drawHealthBars(render::Graphics&, const HealthBarView&) override {}
     void drawTowerOverlays(render::Graphics&) override {}
     void drawBullets(render::Graphics&) override {}
     void drawPickUps(render::Graphics&) override {}

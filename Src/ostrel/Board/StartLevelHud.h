@@ -27,9 +27,9 @@ public:
     // Episode 0, level 0.
     void showSplashScreens() override;
     void forwardKeyDown(int) override {}
-    void forwardChar(wchar_t) override {}
-    void draw(render::Graphics&) override {}
-    void drawWindows(render::Graphics&, int) override {}
+    void forwardChar(int) override {}
+    void draw(render::Graphics*) override {}
+    void drawWindows(render::Graphics*, int) override {}
     void setShopBlock(int) override {}
     void setUiBlock(int) override {}
 

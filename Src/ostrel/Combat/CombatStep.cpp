@@ -14,9 +14,9 @@ void runCombatStep(WaveManager& waves, std::vector<std::unique_ptr<OstrelModifie
 
     waves.updateUnitModifiers(dt);
     // A dying unit may raise or carry new ones, which join the list.
-    for (size_t i = 0; i < waves.getUnits().size(); ++i)
+    for (size_t i = 0; i < waves.getUnitList().size(); ++i)
     {
-        auto* unit = dynamic_cast<OstrelUnit*>(waves.getUnits()[i].get());
+        auto* unit = dynamic_cast<OstrelUnit*>(waves.getUnitList()[i].get());
         if (unit != nullptr && unit->mInPlay != 0)
             unit->update(dt);
     }
@@ -25,6 +25,6 @@ void runCombatStep(WaveManager& waves, std::vector<std::unique_ptr<OstrelModifie
     std::erase_if(mapModifiers, [](const auto& modifier) { return !modifier->mActive; });
 
     waves.update(dt);
-    for (const auto& unit : waves.getUnits())
+    for (const auto& unit : waves.getUnitList())
         unit->mSpeedReduction = 0.0f;
 }

@@ -3,11 +3,14 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/MathUtils.h"
 #include "Core/Base/Random.h"
-#include "Src/ostrel/Map/MapMath.h"
+#include "Core/Render/Image.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
 #include "Src/ostrel/Combat/OstrelWaves.h"
+#include "Src/ostrel/Content/GameData.h"
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Content/SpriteDescription.h"
+#include "Src/ostrel/Map/LaneGeometry.h"
+#include "Src/ostrel/Map/MapMath.h"
 #include "Src/ostrel/Ports/CombatTower.h"
 #include "Src/ostrel/Ports/UnitWorld.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
@@ -34,6 +37,48 @@ OstrelUnit::OstrelUnit(WaveEntryView& entry, UnitWorld& world) : mWorld(world)
     mTier = entry.mTier - 1;
     mAnimationTime = math::Random(0) * (float(frameCount("walk")) / getFps());
     mHealth = getMaxHealth();
+    measurePicture();
+    loadShadow();
+}
+
+void OstrelUnit::measurePicture()
+{
+    const ObjectProto* proto = getProto();
+    if (proto == nullptr || proto->mDescription == nullptr)
+        return;
+    for (const auto& [name, frames] : proto->mDescription->mAnimations)
+    {
+        for (const auto& frame : frames)
+        {
+            mSizeX = std::max(mSizeX, frame->mRect.x + frame->mRect.width);
+            mSizeY = std::max(mSizeY, frame->mRect.y + frame->mRect.height);
+        }
+    }
+}
+
+void OstrelUnit::loadShadow()
+{
+    const ObjectProto* proto = getProto();
+    if (proto == nullptr || !proto->mAir)
+        return;
+    const wchar_t* name = nullptr;
+    switch (proto->mId)
+    {
+    case 3:
+    case 30:
+    case 31:
+    case 38:
+        name = L"ostrel/data/ui_parts/shadows/wywern_shadow";
+        break;
+    case 10:
+    case 32:
+    case 33:
+        name = L"ostrel/data/ui_parts/shadows/dragon_shadow";
+        break;
+    default:
+        return;
+    }
+    mShadow.reset(loadGameImage(name, nullptr));
 }
 
 OstrelUnit::~OstrelUnit() = default;
@@ -187,8 +232,136 @@ void OstrelUnit::update(float dt)
         const int n = frameCount("walk");
         if (n > 0 && mAnimationTime >= float(n) / fps)
             mAnimationTime = 0.0f;
+        // A unit caught by a beam flickers between death frames; once let go
+        // it walks from the first frame again.
+        bool flickers = false;
+        animationOfState(flickers);
+        if (flickers)
+            mAnimationTime = 0.0f;
     }
     std::erase_if(mModifiers, [](const auto& modifier) { return !modifier->mActive; });
+    if (mState == kWalking || mState == kBeamed)
+        walk(dt);
+}
+
+void OstrelUnit::updateUpperLayer()
+{
+    mWorld.updateUpperLayer(*this);
+}
+
+void OstrelUnit::walk(float dt)
+{
+    mLinkTime += dt;
+    // A route of fewer than two points has nothing left to walk.
+    if (mPathIndex < 0 || size_t(mPathIndex) + 1 >= mPath.size())
+    {
+        reachGoal();
+        return;
+    }
+    const ObjectProto* base = getBaseProto();
+    if (base != nullptr && base->mStraight)
+        walkStraight(*base, dt);
+    else
+        walkLane(dt);
+}
+
+void OstrelUnit::reachGoal()
+{
+    mWorld.onUnitReachedGoal(*this);
+    mInPlay = 0;
+}
+
+void OstrelUnit::walkStraight(const ObjectProto& proto, float dt)
+{
+    // Straight walkers head for the goal at their own speed: stuns, holds
+    // and haste do not move them.
+    math::Point3 goal;
+    const bool hasGoal = mWorld.findGoalPoint(goal);
+    if (hasGoal && distanceBetween(mDrawPosition, goal) < 50.0f)
+        mWorld.onUnitReachedGoal(*this);
+    math::Point3 next;
+    if (!mWorld.findPointPosition(mPath[size_t(mPathIndex) + 1], next))
+        return;
+    mFacingLeft = (hasGoal ? goal.x : next.x) < mPosition.x;
+    const float length = distanceBetween(mPosition, next);
+    if (length > 0.0f)
+    {
+        const float step = proto.mSpeed * dt / length;
+        mPosition.x += (next.x - mPosition.x) * step;
+        mPosition.y += (next.y - mPosition.y) * step;
+    }
+    mDrawPosition = mPosition;
+}
+
+void OstrelUnit::walkLane(float dt)
+{
+    const int from = mPath[size_t(mPathIndex)];
+    const int to = mPath[size_t(mPathIndex) + 1];
+    const std::vector<PathSample*> lane =
+        mWorld.findLanePath(from, to, laneOffsetForY(mEntry != nullptr ? mEntry->mY : 0.0f));
+    const ObjectProto* proto = getProto();
+    const float speed = proto != nullptr ? proto->mSpeed : 0.0f;
+    // A hold takes the base speed, which may exceed a tier's own: the unit
+    // then stands, it is not sent backwards.
+    const float distance = std::max(0.0f, (speed - mSpeedReduction) * dt * mSpeedFactor);
+
+    math::Point3 next = mPosition;
+    float progress = 0.0f;
+    if (lane.empty())
+        progress = walkStraightLink(from, to, distance, next);
+    else
+    {
+        progress = advancePathProgress(lane, mLinkProgress, distance);
+        samplePathAt(lane, progress, next);
+    }
+    if (!(progress >= 0.0f && progress < 1.0f))
+    {
+        enterNextLink();
+        return;
+    }
+    mLinkProgress = progress;
+    if (lane.empty())
+        mFacingLeft = next.x - mPosition.x < 0.0f;
+    else
+    {
+        const size_t sample = size_t(float(lane.size() - 1) * progress);
+        mFacingLeft = lane[std::min(sample, lane.size() - 1)]->mNormalX <= -0.05f;
+    }
+    mPreviousPosition = mPosition;
+    const float length = distanceBetween(mPreviousPosition, next);
+    if (length > 0.0f)
+        mDirection = {(next.x - mPreviousPosition.x) / length,
+                      (next.y - mPreviousPosition.y) / length, 0.0f};
+    mPosition = next;
+    mDrawPosition = next;
+}
+
+float OstrelUnit::walkStraightLink(int from, int to, float distance, math::Point3& next) const
+{
+    math::Point3 a;
+    math::Point3 b;
+    if (!mWorld.findPointPosition(from, a) || !mWorld.findPointPosition(to, b))
+        return 1.0f;
+    const float length = distanceBetween(a, b);
+    if (!(length > 0.0f))
+        return 1.0f;
+    const float progress = mLinkProgress + distance / length;
+    next = {a.x + (b.x - a.x) * progress, a.y + (b.y - a.y) * progress, 0.0f};
+    return progress;
+}
+
+void OstrelUnit::enterNextLink()
+{
+    mLinkProgress = 0.0f;
+    mLinkTime = 0.0f;
+    ++mPathIndex;
+    if (size_t(mPathIndex) + 1 >= mPath.size())
+    {
+        reachGoal();
+        return;
+    }
+    updateUpperLayer();
+    mLinkLength = mWorld.getLinkLength(mPath[size_t(mPathIndex)], mPath[size_t(mPathIndex) + 1]);
 }
 
 void OstrelUnit::die()

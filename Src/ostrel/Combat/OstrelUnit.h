@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+namespace render
+{
+class Graphics;
+class Image;
+} // namespace render
+
+class CombatTower;
+class FrameQueue;
 class OstrelFrameEntry;
 class OstrelModifier;
-class CombatTower;
 class UnitWorld;
 
 // Where a unit is on its way: what a raised or summoned unit takes over
@@ -24,8 +31,20 @@ struct UnitRoute
     math::Point3 mPosition;
 };
 
-// One enemy on the map: its health, its animations by state, its death
-// (reward, explosion, passengers) and the raising of the dead.
+// What a health bar is drawn with: the controller's bar picture and the
+// mapping from map to screen; the debug overlay adds the numbers and the
+// hit box.
+struct HealthBarLook
+{
+    const render::Image* mBar = nullptr;
+    float mMapScale = 1.0f;
+    math::Point3 mMapOffset;
+    bool mDebugOverlay = false;
+};
+
+// One enemy on the map: its health, its walk along the lanes of its route,
+// its animations by state, its death (reward, explosion, passengers), the
+// raising of the dead and its drawing.
 class OstrelUnit : public UnitView
 {
 public:
@@ -46,8 +65,10 @@ public:
     // Hurts (or heals, when negative) a unit that is neither dying nor dead.
     void damage(float amount);
     // The per-frame step: timers, death, animation by state, the inactive
-    // modifiers dropped. Walking along the lane is the map's.
+    // modifiers dropped, then the walk along the route.
     void update(float dt);
+    // The upper-layer flag from the map point the unit is at.
+    void updateUpperLayer();
 
     bool canAddModifier(const OstrelModifier& modifier) const;
     void addModifier(std::unique_ptr<OstrelModifier> modifier);
@@ -69,6 +90,14 @@ public:
     // first drawn.
     math::Rect<float> getHitRect() const;
     bool hitTest(float x, float y) const;
+
+    // Queues the frame of the unit's state into the ground list, or the
+    // upper list for flyers and units on upper points (a flyer's shadow
+    // first into the upper list); a state without frames draws the
+    // picture's static image at once. Drawing never changes the fight.
+    void queueSprite(render::Graphics& graphics, FrameQueue& ground, FrameQueue& upper);
+    // The red and green bar over a hurt unit while its timer runs.
+    void drawHealthBar(render::Graphics& graphics, const HealthBarLook& look) const;
 
     // The frames of the named animation of the unit's picture; 0 without.
     int frameCount(const char* animation) const;
@@ -94,8 +123,28 @@ public:
     float mSpeedFactorTimer = 0.0f;
     float mSpeedFactor = 1.0f;
     float mSpeedFactorTarget = 1.0f;
+    // The picture's bounding size: the largest frame right and bottom edges
+    // over all its animations.
+    float mSizeX = 0.0f;
+    float mSizeY = 0.0f;
+    std::unique_ptr<render::Image> mShadow; // flyers' ground shadow, or null
+    unsigned mDrawCount = 0;                // frames queued, for the flicker
 
 private:
+    void walk(float dt);
+    void walkStraight(const ObjectProto& proto, float dt);
+    void walkLane(float dt);
+    // The new fraction of the link walked in a straight line, where the
+    // link has no lane, with the position there.
+    float walkStraightLink(int from, int to, float distance, math::Point3& next) const;
+    void enterNextLink();
+    void reachGoal();
+    void measurePicture();
+    void loadShadow();
+    // The animation a state shows; the flag tells whether it flickers.
+    const char* animationOfState(bool& flickers) const;
+    // The depth-list entry of a picture at the transform.
+    OstrelFrameEntry* makeQueuedEntry(const OstrelFrameEntry& frame, float alpha) const;
     void die();
     void explode(const ObjectProto& proto);
     bool isRaiserFor(const OstrelUnit& dead) const;

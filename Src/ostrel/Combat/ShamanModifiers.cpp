@@ -1,16 +1,11 @@
 #include "Src/ostrel/Combat/ShamanModifiers.h"
 
 #include "Core/Base/Log.h"
-#include "Core/Base/Random.h"
 #include "Core/Base/StringUtils.h"
 #include "Src/ostrel/Combat/OstrelUnit.h"
 #include "Src/ostrel/Combat/OstrelWaves.h"
 #include "Src/ostrel/Ports/UnitWorld.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
-
-ShamanModifier::ShamanModifier(float cooldown) : InnateModifier(cooldown * (1.0f + math::Random(0)))
-{
-}
 
 void ShamanModifier::tick(OstrelUnit* target, float)
 {

@@ -8,11 +8,12 @@ class OstrelWaveProto;
 
 // A summoner's ability: now and then it stops to open a portal that
 // summons units on its lane.
-class ShamanModifier : public InnateModifier
+class ShamanModifier : public InnateUnitModifier
 {
 public:
-    // The period is the "cooldown" stretched by 1 to 2 at random.
-    explicit ShamanModifier(float cooldown);
+    // The spawner stretches the "cooldown" by 1 to 2 at random into the
+    // period.
+    using InnateUnitModifier::InnateUnitModifier;
     void tick(OstrelUnit* target, float dt) override;
 };
 

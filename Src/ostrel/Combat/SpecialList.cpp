@@ -49,3 +49,9 @@ void SpecialList::clear()
 {
     mSpecials.clear();
 }
+
+int SpecialList::takeUncollected()
+{
+    return int(std::erase_if(mSpecials, [](const auto& special)
+                             { return special->mState != OstrelTowerSpecial::kCollected; }));
+}

@@ -29,6 +29,9 @@ public:
     OstrelTowerSpecial* findSpecialAt(int x, int y) const;
     bool hasSpecialAt(int x, int y) const { return findSpecialAt(x, y) != nullptr; }
     void clear();
+    // Deletes the pick-ups not collected yet (flying in or lying) and
+    // returns their number.
+    int takeUncollected();
 
     const std::vector<std::unique_ptr<OstrelTowerSpecial>>& getSpecials() const
     {

@@ -58,7 +58,7 @@ void DotModifier::tick(OstrelUnit* target, float)
                                        target->mDrawPosition.y, nullptr);
 }
 
-InnateModifier::InnateModifier(float period) : OstrelModifier("", 0.0f, -1.0f, nullptr)
+InnateUnitModifier::InnateUnitModifier(float period) : OstrelModifier("", 0.0f, -1.0f, nullptr)
 {
     mInnate = true;
     mPeriod = period;
@@ -118,7 +118,7 @@ void InvisibleAreaModifier::tick(OstrelUnit* target, float)
                      });
 }
 
-InvisibleModifier::InvisibleModifier(float period) : InnateModifier(period)
+InvisibleModifier::InvisibleModifier(float period) : InnateUnitModifier(period)
 {
     mAccumulator = 100.0f;
 }

@@ -14,46 +14,46 @@ public:
 
 // The innate abilities a unit is born with: they run for ever at the
 // prototype's "cooldown" and rest while the unit is held or dying.
-class InnateModifier : public OstrelModifier
+class InnateUnitModifier : public OstrelModifier
 {
 public:
-    explicit InnateModifier(float period);
+    explicit InnateUnitModifier(float period);
 };
 
 // Heals every hurt unit near the healer by a tenth of its maximum.
-class HealerModifier : public InnateModifier
+class HealerModifier : public InnateUnitModifier
 {
 public:
-    using InnateModifier::InnateModifier;
+    using InnateUnitModifier::InnateUnitModifier;
     void tick(OstrelUnit* target, float dt) override;
 };
 
 // Heals its own unit by a tenth of its maximum.
-class RegenModifier : public InnateModifier
+class RegenModifier : public InnateUnitModifier
 {
 public:
-    using InnateModifier::InnateModifier;
+    using InnateUnitModifier::InnateUnitModifier;
     void tick(OstrelUnit* target, float dt) override;
 };
 
 // Hastens the units near it.
-class HasteAreaModifier : public InnateModifier
+class HasteAreaModifier : public InnateUnitModifier
 {
 public:
-    using InnateModifier::InnateModifier;
+    using InnateUnitModifier::InnateUnitModifier;
     void tick(OstrelUnit* target, float dt) override;
 };
 
 // Hides the units near it.
-class InvisibleAreaModifier : public InnateModifier
+class InvisibleAreaModifier : public InnateUnitModifier
 {
 public:
-    using InnateModifier::InnateModifier;
+    using InnateUnitModifier::InnateUnitModifier;
     void tick(OstrelUnit* target, float dt) override;
 };
 
 // Hides its own unit; ticks at its first update.
-class InvisibleModifier : public InnateModifier
+class InvisibleModifier : public InnateUnitModifier
 {
 public:
     explicit InvisibleModifier(float period);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Src/ostrel/Combat/OstrelWaves.h"
+#include "Src/ostrel/Ports/CombatPort.h"
 
 #include <memory>
 #include <vector>
 
 class HudPort;
+class OstrelModifier;
 class OstrelUnit;
+class SpecialList;
 class UnitWorld;
 class TutorialSink;
 class WaveHintPort;
@@ -15,18 +18,19 @@ class WaveWorld;
 // The waves of a level and the units in the world: runs one main wave at a
 // time with the waves linked to it, removes the units that left play
 // (wipe awards, gem drops) and declares the level won after the last wave.
-class WaveManager
+// It is the combat world as the map's level flow and spawning see it.
+class WaveManager : public CombatPort
 {
 public:
     WaveManager(WaveWorld& world, HudPort& hud, WaveHintPort& hint, TutorialSink& tutorial);
-    ~WaveManager();
+    ~WaveManager() override;
     WaveManager(const WaveManager&) = delete;
     WaveManager& operator=(const WaveManager&) = delete;
 
     // Replaces the waves with those of the level's "waves" element. False
     // when the waves cannot be played (no element, an entry's unit or a
     // spawner that does not exist): the level load fails.
-    bool loadWaves(const tinyxml2::XMLElement* waves);
+    bool loadWaves(const tinyxml2::XMLElement* waves) override;
     // The waves as at the level start; the restart also zeroes the clock
     // and the next wave index and deletes the live units.
     void reset();
@@ -40,7 +44,39 @@ public:
     OstrelUnit* addUnit(WaveEntryView& entry, int spawnPoint);
     // The controller side that the units it makes talk to.
     void setUnitWorld(UnitWorld* world) { mUnitWorld = world; }
+    // The controller's lists that a level's end clears with the units: the
+    // map modifiers and the pick-ups (either may be null).
+    void setLevelLists(std::vector<std::unique_ptr<OstrelModifier>>* mapModifiers,
+                       SpecialList* pickUps);
     void deleteUnits();
+
+    // CombatPort
+    // The waves as at the level start, with the clock, the next wave and
+    // the units gone.
+    void resetWaves() override { restart(); }
+    // The map modifiers, the units and the pick-ups are deleted.
+    void clearLevel() override;
+    std::vector<WaveLanes> waveLanes() const override;
+    UnitView* addUnit(WaveEntryView& entry, const OstrelPoint& spawn) override;
+    void addInnateModifier(UnitView& unit, InnateModifier kind, float period) override;
+    WaveEntryView* addRuntimeEntry(const UnitView& unit) override;
+    std::vector<UnitView*> getUnits() const override;
+    // The unit's wave is told it left.
+    void forgetUnit(UnitView& unit) override;
+    // Towers are not the waves' to make: without the tower side nothing is
+    // placed (null, with a log line).
+    TowerView* placeTower(const ObjectProto& prototype, SpotEntry& entry) override;
+    int takeLyingPickUps() override;
+    WaveScheduleView getWaveSchedule() const override;
+    void queueSprites(render::Graphics& graphics, FrameQueue& ground, FrameQueue& upper) override;
+    void drawHealthBars(render::Graphics& graphics, const HealthBarView& look) override;
+    // The towers, bullets and particles are not the wave manager's.
+    void drawTowerOverlays(render::Graphics&) override {}
+    void drawBullets(render::Graphics&) override {}
+    void drawPickUps(render::Graphics& graphics) override;
+    void drawParticles(render::Graphics&) override {}
+    std::vector<RangeMark> getRangeMarks() const override { return {}; }
+    float getWaveClock() const override { return mClock; }
 
     // The first unit whose hit box holds the point; null when none.
     UnitView* findUnitAt(float x, float y) const;
@@ -56,7 +92,7 @@ public:
 
     const std::vector<OstrelWaveProto*>& getActiveWaves() const { return mActiveWaves; }
     const std::vector<std::unique_ptr<OstrelWaveProto>>& getWaves() const { return mWaves; }
-    const std::vector<std::unique_ptr<UnitView>>& getUnits() const { return mUnits; }
+    const std::vector<std::unique_ptr<UnitView>>& getUnitList() const { return mUnits; }
     int getNextWaveIndex() const { return mNextWaveIndex; }
     int getFinishedWaves() const { return mFinishedWaves; }
     float getClock() const { return mClock; }
@@ -82,5 +118,7 @@ private:
     WaveHintPort& mHint;
     TutorialSink& mTutorial;
     UnitWorld* mUnitWorld = nullptr;
+    std::vector<std::unique_ptr<OstrelModifier>>* mMapModifiers = nullptr;
+    SpecialList* mPickUps = nullptr;
     bool mWon = false;
 };

@@ -136,7 +136,7 @@ public:
     // and world effects queued and the scene's depth-sorted entries, sorted,
     // behind the scene's plain entries and the road glow, followed by the
     // scene's "^" entries, the wave markers and the upper list.
-    void collectGroundItems();
+    void collectGroundItems(render::Graphics& graphics);
     // Deletes every queued item; both lists are empty afterwards.
     void deleteDrawItems();
 

@@ -178,12 +178,13 @@ void OstrelMap::draw(render::Graphics& graphics)
 void OstrelMap::drawWorld(render::Graphics& graphics)
 {
     graphics.SetBlendMode(render::kBlendAlpha);
-    collectGroundItems();
+    collectGroundItems(graphics);
     drawGroundItems(graphics);
 
     if (mServices.mCombat != nullptr)
     {
-        mServices.mCombat->drawHealthBars(graphics);
+        mServices.mCombat->drawHealthBars(graphics,
+                                          {mBar, mMapScale, mMapOffset, mDebugDisplay1});
         graphics.SetColorRGBA(1.0f, 1.0f, 1.0f, 1.0f);
         mServices.mCombat->drawTowerOverlays(graphics);
     }
@@ -219,11 +220,11 @@ void OstrelMap::drawWorld(render::Graphics& graphics)
     }
 }
 
-void OstrelMap::collectGroundItems()
+void OstrelMap::collectGroundItems(render::Graphics& graphics)
 {
     if (mServices.mCombat != nullptr)
     {
-        mServices.mCombat->queueSprites(*this, mUpperQueue);
+        mServices.mCombat->queueSprites(graphics, *this, mUpperQueue);
     }
     for (const auto& effect : mWorldEffects)
     {
@@ -416,8 +417,8 @@ void OstrelMap::drawOverlays(render::Graphics& graphics)
     graphics.SetBlendMode(render::kBlendAlpha);
     if (mServices.mHud != nullptr)
     {
-        mServices.mHud->draw(graphics);
-        mServices.mHud->drawWindows(graphics, 0);
+        mServices.mHud->draw(&graphics);
+        mServices.mHud->drawWindows(&graphics, 0);
     }
     {
         MapTransformScope scope(graphics, mMapScale, mMapOffset, mMapTransform);
@@ -438,7 +439,7 @@ void OstrelMap::drawOverlays(render::Graphics& graphics)
     }
     if (mServices.mHud != nullptr)
     {
-        mServices.mHud->drawWindows(graphics, 1);
+        mServices.mHud->drawWindows(&graphics, 1);
     }
     if (mDebugDisplay1 && mServices.mCombat != nullptr)
     {

@@ -137,16 +137,22 @@ void HUDWindow::readTextAnchors(file::ImageContainer& layout, bool fullNames)
     layout.ListLayers(L"text", false, names, false);
     for (const std::wstring& name : names)
     {
-        auto anchor = std::make_unique<OstrelFrameEntry>();
-        if (const base::ImageInfo* info = findPsdLayer(&layout, name))
-        {
-            anchor->mRect = info->mRect;
-            anchor->mLayerIndex = info->mIndex;
-        }
-        anchor->mName = name;
         const std::wstring key = fullNames ? name : file::GetNameWithoutExtension(name);
-        mTextAnchors[key] = std::move(anchor);
+        mTextAnchors[key] = makePlaceEntry(layout, name);
     }
+}
+
+std::unique_ptr<OstrelFrameEntry> HUDWindow::makePlaceEntry(file::ImageContainer& layout,
+                                                            const std::wstring& name)
+{
+    auto entry = std::make_unique<OstrelFrameEntry>();
+    if (const base::ImageInfo* info = findPsdLayer(&layout, name))
+    {
+        entry->mRect = info->mRect;
+        entry->mLayerIndex = info->mIndex;
+    }
+    entry->mName = name;
+    return entry;
 }
 
 void HUDWindow::sortImages()

@@ -132,6 +132,9 @@ protected:
     // The layers directly inside "text", keyed by base name or full name.
     void readTextAnchors(file::ImageContainer& layout, bool fullNames);
     void sortImages();
+    // An entry without picture at the layer's rectangle, with its full name.
+    static std::unique_ptr<OstrelFrameEntry> makePlaceEntry(file::ImageContainer& layout,
+                                                            const std::wstring& name);
 
     const HudContext* mContext;
 };

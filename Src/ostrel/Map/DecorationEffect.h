@@ -11,8 +11,6 @@ namespace file
 class ImageContainer;
 }
 
-using EffectList = std::vector<std::unique_ptr<EffectHandle>>;
-
 // An ambient particle effect of a level (butterflies, snow, birds...), placed
 // by a layer of the scene's "fx" group and chosen by the episode. Looping
 // effects start once, a few seconds into the level; the others play again

@@ -12,7 +12,8 @@ class XMLElement;
 namespace render
 {
 class Graphics;
-}
+class Image;
+} // namespace render
 
 class FrameQueue;
 class ObjectProto;
@@ -55,6 +56,16 @@ struct RangeMark
     float mY = 0.0f;
     float mDiameter = 0.0f;
     float mColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// How the units' health bars are drawn: the bar picture (null: none) and
+// the map transform, and whether the debug display shows more.
+struct HealthBarView
+{
+    const render::Image* mBar = nullptr;
+    float mMapScale = 1.0f;
+    math::Point3 mMapOffset;
+    bool mDebug = false;
 };
 
 // The combat world (waves, units, towers, bullets, modifiers, pick-ups) as
@@ -106,9 +117,10 @@ public:
 
     // Drawing. Every unit, then every tower, queues its sprite items: into
     // the upper queue the units of the upper layer, else into the ground.
-    virtual void queueSprites(FrameQueue& ground, FrameQueue& upper) = 0;
+    virtual void queueSprites(render::Graphics& graphics, FrameQueue& ground,
+                              FrameQueue& upper) = 0;
     // Every unit's health bar, then every tower's overlay.
-    virtual void drawHealthBars(render::Graphics& graphics) = 0;
+    virtual void drawHealthBars(render::Graphics& graphics, const HealthBarView& look) = 0;
     virtual void drawTowerOverlays(render::Graphics& graphics) = 0;
     virtual void drawBullets(render::Graphics& graphics) = 0;
     virtual void drawPickUps(render::Graphics& graphics) = 0;

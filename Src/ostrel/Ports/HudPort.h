@@ -45,11 +45,11 @@ public:
     virtual void showSplashScreens() = 0;
     // Keys and characters the board receives.
     virtual void forwardKeyDown(int key) = 0;
-    virtual void forwardChar(wchar_t character) = 0;
+    virtual void forwardChar(int character) = 0;
     // The HUD itself, then its stacked windows of a pass (0 below the
     // context menu and the effects, 1 above everything).
-    virtual void draw(render::Graphics& graphics) = 0;
-    virtual void drawWindows(render::Graphics& graphics, int pass) = 0;
+    virtual void draw(render::Graphics* graphics) = 0;
+    virtual void drawWindows(render::Graphics* graphics, int pass) = 0;
     // The blocks the tutorial sets: of the shop, of the HUD's buttons.
     virtual void setShopBlock(int value) = 0;
     virtual void setUiBlock(int value) = 0;

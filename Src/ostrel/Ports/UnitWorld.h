@@ -11,6 +11,7 @@ class FollowTarget;
 class ObjectProto;
 class OstrelModifier;
 class OstrelUnit;
+struct PathSample;
 class UnitView;
 class WaveEntryView;
 
@@ -57,6 +58,15 @@ public:
     virtual bool findPointPosition(int id, math::Point3& out) const = 0;
     // The length of the link between two map points (0 when none).
     virtual float getLinkLength(int from, int to) const = 0;
+    // The lane at the offset of the link from one map point to the next,
+    // computed when missing; empty when no link joins them.
+    virtual std::vector<PathSample*> findLanePath(int from, int to, int offset) = 0;
+    // The position of the level's goal; false when it has none.
+    virtual bool findGoalPoint(math::Point3& out) const = 0;
+    // The unit arrived: the lives pay for it, and it leaves play.
+    virtual void onUnitReachedGoal(UnitView& unit) = 0;
+    // The unit's upper-layer flag from the map point it is at.
+    virtual void updateUpperLayer(UnitView& unit) const = 0;
 
     // Every unit in the world, in spawn order.
     virtual std::vector<OstrelUnit*> getUnits() const = 0;

@@ -67,8 +67,7 @@ TEST_F(ShamanTest, OnlyAWalkingShamanOpensAPortal)
         shaman.mSpeedReduction = c.reduction;
         ShamanModifier summon(1.0f);
         EXPECT_TRUE(summon.mInnate);
-        EXPECT_GE(summon.mPeriod, 1.0f);
-        EXPECT_LE(summon.mPeriod, 2.0f);
+        EXPECT_FLOAT_EQ(summon.mPeriod, 1.0f); // stretched by the spawner, not again here
         summon.update(&shaman, 2.5f);
         EXPECT_EQ(mWorld.mMapModifiers.size(), c.opens ? 1u : 0u);
         EXPECT_EQ(shaman.mState == OstrelUnit::kSpecial, c.opens);

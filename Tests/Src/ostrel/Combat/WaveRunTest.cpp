@@ -32,7 +32,7 @@ TEST_F(WaveRunTest, AnEntrySpawnsWhenItsTimeReachesTheWaveClock)
     EXPECT_EQ(entries[0]->mState, WaveEntry::kSpawned);
     EXPECT_EQ(entries[0]->mSpawned, 1);
     EXPECT_EQ(mManager.getWaves()[0]->mSpawnedCount, 2);
-    EXPECT_EQ(mManager.getUnits().size(), 2u);
+    EXPECT_EQ(mManager.getUnitList().size(), 2u);
 }
 
 TEST_F(WaveRunTest, TheScaleStretchesTheEntryTimes)
@@ -222,7 +222,7 @@ TEST_F(WaveRunTest, KilledUnitsDropGemsByChanceOrAlwaysUnderTheOverride)
     EXPECT_FLOAT_EQ(mWorld.mCrystalls[0].y, 8.0f);
     EXPECT_EQ(events(L"gem_dropped"), 2);
     EXPECT_EQ(mWorld.mForgotten.size(), 4u);
-    EXPECT_TRUE(mManager.getUnits().empty());
+    EXPECT_TRUE(mManager.getUnitList().empty());
 }
 
 TEST_F(WaveRunTest, ResetKeepsAuthoredEntriesAndDropsRunTimeOnes)
@@ -246,7 +246,7 @@ TEST_F(WaveRunTest, ResetKeepsAuthoredEntriesAndDropsRunTimeOnes)
     EXPECT_EQ(wave.mState, 0);
     EXPECT_FLOAT_EQ(wave.mClock, 0.0f);
     EXPECT_EQ(wave.mSpawnedCount, 0);
-    EXPECT_TRUE(mManager.getUnits().empty());
+    EXPECT_TRUE(mManager.getUnitList().empty());
     EXPECT_EQ(mManager.getFinishedWaves(), 0);
     mWorld.mSpawns.clear();
     step(200);

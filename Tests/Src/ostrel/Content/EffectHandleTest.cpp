@@ -65,4 +65,33 @@ TEST_F(EffectHandleTest, AnUnknownEffectHasNoEmitterAndCountsAsStopped)
     EXPECT_EQ(handle.mElapsed, 0.0f);
 }
 
+TEST_F(EffectHandleTest, ANumberNamesItsEffectOnlyWhileTheListHoldsIt)
+{
+    EffectList list;
+    const int first = startLoopingEffect(list, "spark", 10.0f, 20.0f);
+    const int second = startLoopingEffect(list, "spark", 0.0f, 0.0f);
+    EXPECT_EQ(startLoopingEffect(list, "no_such_effect", 0.0f, 0.0f), 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(findEffect(list, first), list[0].get());
+    EXPECT_EQ(list[0]->mEmitter->GetState(), render::kParticlePlaying);
+
+    setEffectSpeed(list, second, 0.5f);
+    EXPECT_FLOAT_EQ(list[1]->mSpeed, 0.5f);
+    finishEffect(list, first);
+    EXPECT_EQ(list[0]->mEmitter->GetState(), render::kParticleFinishing);
+    EXPECT_EQ(list[1]->mEmitter->GetState(), render::kParticlePlaying);
+
+    // A level restart clears the list while a portal still holds its number:
+    // the number names nothing now, and never a later effect.
+    list.clear();
+    EXPECT_EQ(findEffect(list, second), nullptr);
+    finishEffect(list, second);
+    setEffectSpeed(list, second, 2.0f);
+    const int third = startLoopingEffect(list, "spark", 0.0f, 0.0f);
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+    finishEffect(list, second);
+    EXPECT_EQ(list[0]->mEmitter->GetState(), render::kParticlePlaying);
+}
 } // namespace

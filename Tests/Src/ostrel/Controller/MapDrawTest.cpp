@@ -80,6 +80,9 @@ protected:
         return names;
     }
 
+    // A context for what the queueing is handed.
+    render::Graphics mGraphics{&mWorld.mRig.mRender};
+
     // One frame drawn through the map into the back buffer.
     void DrawFrame(OstrelMap& map)
     {
@@ -101,7 +104,7 @@ TEST_F(MapDrawTest, AFrameDrawsPlainSceneEntriesGlowSortedItemsBridgesMarkersThe
     map.mWaveHint->addMarker(100.0f, 100.0f);
     map.mWaveHint->getMarkers()[0]->mName = L"marker";
 
-    map.collectGroundItems();
+    map.collectGroundItems(mGraphics);
     // The spot with the tower on it is hidden; the tree's depth is its
     // bottom line, 140.
     EXPECT_EQ(Names(map.mGroundList),
@@ -138,7 +141,7 @@ TEST_F(MapDrawTest, TheRoadGlowIsGoldenInTheFirstEpisodeAndCyanLaterAndPulsesBet
     {
         map.mEpisodeIndex = c.mEpisode;
         map.mGameClock = c.mClock;
-        map.collectGroundItems();
+        map.collectGroundItems(mGraphics);
         const auto glow = std::find_if(map.mGroundList.begin(), map.mGroundList.end(),
                                        [&](const OstrelFrameEntry* item)
                                        { return item->mImage == map.getRoadMask(); });
@@ -151,7 +154,7 @@ TEST_F(MapDrawTest, TheRoadGlowIsGoldenInTheFirstEpisodeAndCyanLaterAndPulsesBet
     }
 
     map.mAimedSpell = nullptr;
-    map.collectGroundItems();
+    map.collectGroundItems(mGraphics);
     EXPECT_EQ(std::count_if(map.mGroundList.begin(), map.mGroundList.end(),
                             [&](const OstrelFrameEntry* item)
                             { return item->mImage == map.getRoadMask(); }),

@@ -208,7 +208,7 @@ void RecordingCombat::removeUnitsOutOfPlay(OstrelMap& map)
     }
 }
 
-void RecordingCombat::queueSprites(FrameQueue& ground, FrameQueue& upper)
+void RecordingCombat::queueSprites(render::Graphics&, FrameQueue& ground, FrameQueue& upper)
 {
     mCalls.push_back("queueSprites");
     for (const OstrelFrameEntry& sprite : mGroundSprites)

@@ -72,8 +72,11 @@ public:
     WaveScheduleView getWaveSchedule() const override;
     // Queues a copy of each of the given sprite items; the draws are
     // recorded.
-    void queueSprites(FrameQueue& ground, FrameQueue& upper) override;
-    void drawHealthBars(render::Graphics&) override { mCalls.push_back("drawHealthBars"); }
+    void queueSprites(render::Graphics& graphics, FrameQueue& ground, FrameQueue& upper) override;
+    void drawHealthBars(render::Graphics&, const HealthBarView&) override
+    {
+        mCalls.push_back("drawHealthBars");
+    }
     void drawTowerOverlays(render::Graphics&) override { mCalls.push_back("drawTowerOverlays"); }
     void drawBullets(render::Graphics&) override { mCalls.push_back("drawBullets"); }
     void drawPickUps(render::Graphics&) override { mCalls.push_back("drawPickUps"); }

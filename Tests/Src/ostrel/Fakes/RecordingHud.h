@@ -76,12 +76,12 @@ public:
     {
         mCalls.push_back(L"forwardKeyDown " + std::to_wstring(key));
     }
-    void forwardChar(wchar_t character) override
+    void forwardChar(int character) override
     {
-        mCalls.push_back(L"forwardChar " + std::to_wstring(int(character)));
+        mCalls.push_back(L"forwardChar " + std::to_wstring(character));
     }
-    void draw(render::Graphics&) override { mCalls.push_back(L"draw"); }
-    void drawWindows(render::Graphics&, int pass) override
+    void draw(render::Graphics*) override { mCalls.push_back(L"draw"); }
+    void drawWindows(render::Graphics*, int pass) override
     {
         mCalls.push_back(L"drawWindows " + std::to_wstring(pass));
     }

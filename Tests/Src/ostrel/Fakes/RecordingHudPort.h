@@ -42,12 +42,12 @@ public:
     {
         mCalls.push_back("forwardKeyDown " + std::to_string(key));
     }
-    void forwardChar(wchar_t character) override
+    void forwardChar(int character) override
     {
-        mCalls.push_back("forwardChar " + std::to_string(int(character)));
+        mCalls.push_back("forwardChar " + std::to_string(character));
     }
-    void draw(render::Graphics&) override { mCalls.push_back("draw"); }
-    void drawWindows(render::Graphics&, int pass) override
+    void draw(render::Graphics*) override { mCalls.push_back("draw"); }
+    void drawWindows(render::Graphics*, int pass) override
     {
         mCalls.push_back("drawWindows " + std::to_string(pass));
     }

@@ -3,6 +3,7 @@
 #include "Src/ostrel/Combat/OstrelModifier.h"
 #include "Src/ostrel/Combat/OstrelUnit.h"
 #include "Src/ostrel/Combat/OstrelWaves.h"
+#include "Src/ostrel/Map/LaneGeometry.h"
 #include "Src/ostrel/Ports/UnitWorld.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
 #include "Tests/Src/ostrel/Fakes/RecordingTutorialSink.h"
@@ -98,6 +99,47 @@ public:
         return true;
     }
     float getLinkLength(int from, int to) const override { return float(from * 100 + to); }
+    std::vector<PathSample*> findLanePath(int from, int to, int offset) override
+    {
+        mLaneOffsets.push_back(offset);
+        std::vector<PathSample*> out;
+        auto found = mLanes.find({from, to});
+        if (found != mLanes.end())
+            for (const auto& sample : found->second)
+                out.push_back(sample.get());
+        return out;
+    }
+    bool findGoalPoint(math::Point3& out) const override
+    {
+        out = mGoal;
+        return mHasGoal;
+    }
+    void onUnitReachedGoal(UnitView& unit) override
+    {
+        ++mArrivals;
+        unit.mReachedGoal = true;
+        unit.mInPlay = 0;
+    }
+    void updateUpperLayer(UnitView& unit) const override
+    {
+        const size_t index = size_t(unit.mPathIndex);
+        auto found = index < unit.mPath.size() ? mUpper.find(unit.mPath[index]) : mUpper.end();
+        unit.mUpper = found != mUpper.end() ? found->second : 0.0f;
+    }
+    // A straight lane of count + 1 evenly spaced samples from a to b.
+    void addLane(int from, int to, math::Point3 a, math::Point3 b, int count = 20)
+    {
+        LaneSamples& lane = mLanes[{from, to}];
+        lane.clear();
+        for (int i = 0; i <= count; ++i)
+        {
+            auto sample = std::make_unique<PathSample>();
+            const float t = float(i) / float(count);
+            sample->mX = a.x + (b.x - a.x) * t;
+            sample->mY = a.y + (b.y - a.y) * t;
+            lane.push_back(std::move(sample));
+        }
+    }
     std::vector<OstrelUnit*> getUnits() const override
     {
         std::vector<OstrelUnit*> out;
@@ -115,6 +157,12 @@ public:
 
     std::map<int, std::unique_ptr<ObjectProto>> mProtos;
     std::map<int, math::Point3> mPoints;
+    std::map<int, float> mUpper; // the "upper" of points that have one
+    std::map<std::pair<int, int>, LaneSamples> mLanes;
+    std::vector<int> mLaneOffsets; // every offset a lane was asked for at
+    math::Point3 mGoal;
+    bool mHasGoal = false;
+    int mArrivals = 0;
     std::vector<CombatTower*> mTowers;
     float mDifficultyBonus = 0.0f;
     float mKillRewardFactor = 0.0f;

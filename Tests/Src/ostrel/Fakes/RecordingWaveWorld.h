@@ -90,7 +90,7 @@ public:
     std::vector<WaveFakeUnit*> units() const
     {
         std::vector<WaveFakeUnit*> out;
-        for (const auto& unit : mManager->getUnits())
+        for (const auto& unit : mManager->getUnitList())
             out.push_back(static_cast<WaveFakeUnit*>(unit.get()));
         return out;
     }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace test
 {
@@ -44,12 +45,22 @@ protected:
     }
     void TearDown() override
     {
+        mImages.clear();
         GameDataTest::TearDown();
         audio::Free();
         audio::UseDevice(nullptr);
     }
 
     RecordingFont& Font(const wchar_t* name) { return *mFonts.at(name); }
+    // A picture of that size, kept until the test ends.
+    render::Image* MakeImage(int width, int height)
+    {
+        std::unique_ptr<render::Texture> texture;
+        EXPECT_EQ(mRig.mRender.CreateTexture(&texture), PV_OK);
+        EXPECT_EQ(texture->CreateDynamic(width, height), PV_OK);
+        mImages.push_back(std::make_unique<render::Image>(std::move(texture)));
+        return mImages.back().get();
+    }
     int ClickSounds() const
     {
         return int(std::count_if(mAudio.Calls().begin(), mAudio.Calls().end(),
@@ -72,6 +83,7 @@ protected:
     RecordingBoard mBoard;
     RecordingScreenRect mScreen;
     HudContext mContext;
+    std::vector<std::unique_ptr<render::Image>> mImages;
 };
 
 } // namespace test
