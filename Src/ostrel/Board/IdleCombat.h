@@ -8,8 +8,8 @@
 
 // The combat the board starts with while the game has no combat classes of
 // its own: a level's waves are accepted and never run, and a tower placed on
-// a spot stands there as the first picture of its sprite. It is replaced
-// when the combat's classes are bound.
+// a spot stands there as the first root frame of its sprite when the sprite
+// has one. It is replaced when the combat's classes are bound.
 class IdleCombat : public CombatPort
 {
 public:
