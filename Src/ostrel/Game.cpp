@@ -44,7 +44,10 @@ Game::Game()
 
 Game::~Game()
 {
-    render::ParticleSystem::Instance()->ReleaseAtlases();
+    if (render::ParticleSystem* particles = render::ParticleSystem::Peek())
+    {
+        particles->ReleaseAtlases();
+    }
     if (mFrameManager != nullptr)
     {
         mFrameManager->RemoveAllFrames(true, false);

@@ -1,3 +1,6 @@
+#include "Core/Base/Singletone.h"
+#include "Platform/Audio/Audio.h"
+#include "Platform/Audio/FakeDevice.h"
 #include "Src/ostrel/Board/GameWindow.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Game.h"
@@ -111,6 +114,25 @@ TEST(GameTest, TheProfileDecidesTheStartingScreenMode)
         EXPECT_EQ(Game::startsWindowed(document.RootElement()), c.mWindowed) << c.mProfile;
     }
     EXPECT_FALSE(Game::startsWindowed(nullptr));
+}
+
+TEST(GameTest, BeforeTheBoardFocusChangesAndTheBarsReachNoController)
+{
+    audio::FakeDevice device;
+    audio::UseDevice(&device);
+    auto* game = new Game; // the singleton registry deletes it
+    EXPECT_EQ(Game::Get(), game);
+    EXPECT_EQ(game->getMap(), nullptr);
+    game->OnDeactivate();
+    game->OnActivate();
+    // Without a board there is no screen state to draw the sides in, and
+    // without side pictures nothing is scaled by their height.
+    EXPECT_EQ(game->DrawLetterbox(nullptr), PV_OK);
+    EXPECT_EQ(game->drawSideImages(nullptr), PV_OK);
+    base::SingletoneBase::DestroyAll();
+    EXPECT_EQ(Game::Get(), nullptr);
+    audio::Free();
+    audio::UseDevice(nullptr);
 }
 
 // The board over the generated data root: the controller, its first screen
