@@ -94,6 +94,14 @@ public:
     void removeTower(TowerView&) override {}
     void releaseHold(TowerView&) override {}
     void deleteTower(TowerView&) override {}
+    void queueSprites(render::Graphics& graphics, FrameQueue& ground, FrameQueue& upper) override;
+    void drawHealthBars(render::Graphics& graphics, const HealthBarView& look) override;
+    // The towers, bullets and particles are not the wave manager's.
+    void drawTowerOverlays(render::Graphics&) override {}
+    void drawBullets(render::Graphics&) override {}
+    void drawPickUps(render::Graphics& graphics) override;
+    void drawParticles(render::Graphics&) override {}
+    std::vector<RangeMark> getRangeMarks() const override { return {}; }
 
     // The first unit whose hit box holds the point; null when none.
     UnitView* findUnitAt(float x, float y) const override;

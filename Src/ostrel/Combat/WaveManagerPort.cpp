@@ -212,3 +212,34 @@ void WaveManager::collectPickUp(OstrelTowerSpecial& special)
 {
     special.setState(OstrelTowerSpecial::kCollected);
 }
+
+void WaveManager::queueSprites(render::Graphics& graphics, FrameQueue& ground, FrameQueue& upper)
+{
+    for (const auto& unit : mUnits)
+    {
+        if (auto* enemy = dynamic_cast<OstrelUnit*>(unit.get()))
+        {
+            enemy->queueSprite(graphics, ground, upper);
+        }
+    }
+}
+
+void WaveManager::drawHealthBars(render::Graphics& graphics, const HealthBarView& look)
+{
+    const HealthBarLook bar{look.mBar, look.mMapScale, look.mMapOffset, look.mDebug};
+    for (const auto& unit : mUnits)
+    {
+        if (const auto* enemy = dynamic_cast<const OstrelUnit*>(unit.get()))
+        {
+            enemy->drawHealthBar(graphics, bar);
+        }
+    }
+}
+
+void WaveManager::drawPickUps(render::Graphics& graphics)
+{
+    if (mPickUps != nullptr)
+    {
+        mPickUps->draw(&graphics);
+    }
+}

@@ -3,8 +3,10 @@
 #include "Core/Render/BMFont.h"
 #include "Core/Render/ParticleEmitter.h"
 #include "Core/Render/ParticleSystem.h"
+#include "Core/Render/RenderTarget.h"
 #include "Src/ostrel/Combat/OstrelTowerSpecial.h"
 #include "Src/ostrel/Content/AnimationPlayer.h"
+#include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Content/EffectHandle.h"
 #include "Src/ostrel/Content/OstrelResources.h"
 #include "Src/ostrel/Content/SoundTags.h"
@@ -20,7 +22,6 @@
 #include "Src/ostrel/Map/PathCache.h"
 #include "Src/ostrel/Ports/CombatPort.h"
 #include "Src/ostrel/Ports/HudPort.h"
-#include "Src/ostrel/Ports/MapDrawingPort.h"
 #include "Src/ostrel/Ports/TutorialSink.h"
 #include "Src/ostrel/Ports/UnitView.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
@@ -78,10 +79,12 @@ OstrelMap::~OstrelMap()
         mContextMenu->close();
         mContextMenu.reset();
     }
+    // Nothing of a shown tutorial step stays on the board.
     if (mServices.mTutorial != nullptr)
     {
-        mServices.mTutorial->hide();
+        mServices.mTutorial->hideStep();
     }
+    deleteDrawItems();
     if (mOwnedTables != nullptr)
     {
         mSpriteEffects->clear();
@@ -97,8 +100,7 @@ void OstrelMap::startUp(const ControllerServices& ports)
         mOwnedUpgrades = std::make_unique<UpgradeList>(L"ostrel/upgrades.xml");
         services.mUpgrades = mOwnedUpgrades.get();
     }
-    services.mDrawing->loadGameResources();
-    mResourcesLoaded = true;
+    loadGameResources();
     mSpotIndicator = std::make_unique<AnimationPlayer>(L"ostrel/enemy_spot", L"");
     mGameClock = 0.0f;
     mGameSpeed = 1.0f;

@@ -90,7 +90,7 @@ public:
     void showShop(int mode) override;
     void showMainMenu() override;
     void showUnlockMessage(const std::vector<int>& ids) override;
-    void showSplashScreens();
+    void showSplashScreens() override;
     // The caller sets the state (new profile or rename) first.
     void showNameInput() override;
     void showMessage(const std::wstring& caption, const std::wstring& text,
@@ -142,6 +142,8 @@ public:
 
     bool isShopBlocked() const override { return mShopBlock != 0; }
 
+    void setShopBlock(int value) override { mShopBlock = value; }
+    void setUiBlock(int value) override { mUiBlock = value; }
     int mShopBlock = 0; // set by the tutorial, read by the shop
     int mUiBlock = 0;   // set by the tutorial, read by the click handling
 

@@ -234,10 +234,8 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesItsCollaboratorsAndSurvivesMissingEf
         ports.mCombat = &mWorld.mCombat;
         ports.mTutorial = &mWorld.mTutorial;
         ports.mApp = &mWorld.mApp;
-        ports.mDrawing = &mWorld.mDrawing;
         map.startUp(ports);
         EXPECT_TRUE(map.mResourcesLoaded);
-        EXPECT_EQ(mWorld.mDrawing.mResourceLoads, 1);
         EXPECT_NE(map.getServices().mTables, nullptr);
         EXPECT_NE(map.getServices().mProgress, nullptr);
         EXPECT_NE(map.getServices().mUnlocks, nullptr);
@@ -253,7 +251,7 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesItsCollaboratorsAndSurvivesMissingEf
         map.update(0.1f);
         map.updateSpeedButtons();
     }
-    EXPECT_EQ(mWorld.mTutorial.mCalls.back(), L"hide");
+    EXPECT_EQ(mWorld.mTutorial.mCalls.back(), L"hideStep");
 }
 
 } // namespace

@@ -91,6 +91,11 @@ void LevelWorld::WriteLevel(int episode, int level, bool hardcore, const std::st
     mData.Write(path, xml);
 }
 
+void LevelWorld::DestroyMap()
+{
+    mMap.reset();
+}
+
 bool LevelWorld::CopyGeneratedData() const
 {
     return test::CopyGeneratedData(mData.Dir());
@@ -120,7 +125,6 @@ OstrelMap& LevelWorld::Start()
     services.mCombat = &mCombat;
     services.mTutorial = &mTutorial;
     services.mApp = &mApp;
-    services.mDrawing = &mDrawing;
     mMap->attach(services);
     return *mMap;
 }

@@ -68,6 +68,28 @@ public:
         mDialogCaption = caption;
         mDialogMessage = message;
     }
+    void showSplashScreens() override { mCalls.push_back("showSplashScreens"); }
+    void forwardKeyDown(int key) override
+    {
+        mCalls.push_back("forwardKeyDown " + std::to_string(key));
+    }
+    void forwardChar(int character) override
+    {
+        mCalls.push_back("forwardChar " + std::to_string(character));
+    }
+    void draw(render::Graphics*) override { mCalls.push_back("draw"); }
+    void drawWindows(render::Graphics*, int pass) override
+    {
+        mCalls.push_back("drawWindows " + std::to_string(pass));
+    }
+    void setShopBlock(int value) override
+    {
+        mCalls.push_back("setShopBlock " + std::to_string(value));
+    }
+    void setUiBlock(int value) override
+    {
+        mCalls.push_back("setUiBlock " + std::to_string(value));
+    }
 
     int count(const std::string& call) const
     {

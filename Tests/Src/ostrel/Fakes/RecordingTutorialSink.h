@@ -11,7 +11,7 @@ namespace test
 // Records the tutorial's calls in order: each event by its name, each reload
 // of the step states as "loadStepStates", each re-arming as "rearmSteps" and
 // the skip confirmation's calls by name ("setVisible 1", "cancel"). It keeps
-// the skip request and the visible flag.
+// the skip request and the visible flag; each hiding as "hideStep".
 class RecordingTutorialSink : public TutorialSink
 {
 public:
