@@ -142,11 +142,11 @@ void TowerContextMenu::setupPurchaseMenu(SpotEntry* entry)
     std::string text;
     if (spot->mGoldCost != 0)
     {
-        text = "$" + std::to_string(spot->mGoldCost);
+        text.append("$").append(std::to_string(spot->mGoldCost));
     }
     if (spot->mGemCost != 0)
     {
-        text += (text.empty() ? "#" : "; #") + std::to_string(spot->mGemCost);
+        text.append(text.empty() ? "#" : "; #").append(std::to_string(spot->mGemCost));
     }
     item->mPurchaseText = text;
 }
