@@ -19,6 +19,7 @@ class OstrelMap;
 class PlayerProgress;
 class UnlockTable;
 class UpgradeList;
+class WaveManager;
 
 namespace test
 {
@@ -50,6 +51,11 @@ public:
     // Loads the sprites, tables, upgrades and profiles and makes the
     // controller with its collaborators.
     OstrelMap& Start();
+    // As Start, with the controller's own wave manager and enemy units in
+    // the combat driver's place: the fight is the game's own.
+    OstrelMap& StartFight();
+    // The controller's wave manager after StartFight.
+    WaveManager& Waves();
 
     OstrelMap& Map() { return *mMap; }
     PlayerProgress& Progress() { return *mProgress; }
@@ -68,6 +74,8 @@ public:
     RecordingMapDrawing mDrawing;
 
 private:
+    OstrelMap& start(CombatPort* combat);
+
     std::unique_ptr<GameTables> mTables;
     std::unique_ptr<UpgradeList> mUpgrades;
     std::unique_ptr<OstrelMap> mMap;
