@@ -28,13 +28,17 @@ endfunction()
 
 # One test executable per source folder under Tests/.
 # LOCK names a resource the executable's tests hold one at a time (tests that
-# drive real windows on the shared X display take "display").
+# drive real windows on the shared X display take "display"); EXCLUDE names
+# files of the folders that are not part of it.
 function(zenth_test name)
-    cmake_parse_arguments(ARG "" "LOCK" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "LOCK" "DIRS;DEPS;EXCLUDE" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Tests/${dir}/*.cpp)
         list(APPEND sources ${found})
+    endforeach()
+    foreach(skip IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "/${skip}$")
     endforeach()
     if(NOT sources)
         return()

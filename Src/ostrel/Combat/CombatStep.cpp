@@ -1,17 +1,42 @@
 #include "Src/ostrel/Combat/CombatStep.h"
 
+#include "Src/ostrel/Combat/BulletManager.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
+#include "Src/ostrel/Combat/OstrelTower.h"
 #include "Src/ostrel/Combat/OstrelUnit.h"
+#include "Src/ostrel/Combat/ParticleList.h"
 #include "Src/ostrel/Combat/WaveManager.h"
+#include "Src/ostrel/Progress/UpgradeList.h"
+#include "Src/ostrel/Tables/ObjectProto.h"
 
-void runCombatStep(WaveManager& waves, std::vector<std::unique_ptr<OstrelModifier>>& mapModifiers,
-                   float dt)
+void runCombatStep(const CombatStepParts& parts, float dt)
 {
-    // Towers and their passives run here once they exist. A modifier may
-    // add map modifiers while they run (a summoner's portal), hence indexes.
-    for (size_t i = 0; i < mapModifiers.size(); ++i)
-        mapModifiers[i]->update(nullptr, dt);
+    if (parts.mParticles != nullptr)
+        parts.mParticles->update(dt);
+    if (parts.mTowers != nullptr)
+    {
+        for (const auto& tower : *parts.mTowers)
+        {
+            tower->getBoostRecord().clearCombatStats();
+            tower->setBoosted(false);
+            tower->addTierBoost();
+        }
+    }
+    // A modifier may add map modifiers while they run (a summoner's portal),
+    // hence indexes.
+    for (size_t i = 0; i < parts.mMapModifiers.size(); ++i)
+        parts.mMapModifiers[i]->update(nullptr, dt);
+    if (parts.mTowers != nullptr)
+    {
+        for (const auto& tower : *parts.mTowers)
+        {
+            if (parts.mUpgrades != nullptr && parts.mUpgradeState != nullptr)
+                parts.mUpgrades->applyToTower(*tower, *parts.mUpgradeState);
+            tower->update(dt);
+        }
+    }
 
+    WaveManager& waves = parts.mWaves;
     waves.updateUnitModifiers(dt);
     // A dying unit may raise or carry new ones, which join the list.
     for (size_t i = 0; i < waves.getUnitList().size(); ++i)
@@ -20,11 +45,18 @@ void runCombatStep(WaveManager& waves, std::vector<std::unique_ptr<OstrelModifie
         if (unit != nullptr && unit->mInPlay != 0)
             unit->update(dt);
     }
-    // Bullets move here once they exist.
+    if (parts.mBullets != nullptr)
+        parts.mBullets->update(dt);
 
-    std::erase_if(mapModifiers, [](const auto& modifier) { return !modifier->mActive; });
+    std::erase_if(parts.mMapModifiers, [](const auto& modifier) { return !modifier->mActive; });
 
     waves.update(dt);
     for (const auto& unit : waves.getUnitList())
         unit->mSpeedReduction = 0.0f;
+}
+
+void runCombatStep(WaveManager& waves, std::vector<std::unique_ptr<OstrelModifier>>& mapModifiers,
+                   float dt)
+{
+    runCombatStep(CombatStepParts{waves, mapModifiers}, dt);
 }

@@ -14,6 +14,7 @@ class Image;
 
 class CombatTower;
 class FrameQueue;
+class OstrelBullet;
 class OstrelFrameEntry;
 class OstrelModifier;
 class UnitWorld;
@@ -64,6 +65,10 @@ public:
     float getMaxHealth() const;
     // Hurts (or heals, when negative) a unit that is neither dying nor dead.
     void damage(float amount);
+    // A shot's impact: the tower's boosted strength, less with the distance
+    // for a splash hit, unless the unit is immune to the tower; the
+    // ammunition's effects attach their modifiers first.
+    void hit(OstrelBullet& bullet, bool direct);
     // The per-frame step: timers, death, animation by state, the inactive
     // modifiers dropped, then the walk along the route.
     void update(float dt);

@@ -6,11 +6,15 @@
 #include <memory>
 #include <vector>
 
+class BulletManager;
 class HudPort;
+class OstrelTower;
+class ParticleList;
 class OstrelModifier;
 class OstrelUnit;
 class SpecialList;
 class UnitWorld;
+class TowerWorld;
 class TutorialSink;
 class WaveHintPort;
 class WaveWorld;
@@ -48,6 +52,11 @@ public:
     // map modifiers and the pick-ups (either may be null).
     void setLevelLists(std::vector<std::unique_ptr<OstrelModifier>>* mapModifiers,
                        SpecialList* pickUps);
+    // The controller's towers, bullets and particles: towers are placed into
+    // the list (over the world they talk to), units leaving play are let go
+    // by all three, and a level's end clears them. Any may be null.
+    void setTowerLists(TowerWorld* world, std::vector<std::unique_ptr<OstrelTower>>* towers,
+                       BulletManager* bullets, ParticleList* particles);
     void deleteUnits();
 
     // CombatPort
@@ -85,6 +94,14 @@ public:
     void removeTower(TowerView&) override {}
     void releaseHold(TowerView&) override {}
     void deleteTower(TowerView&) override {}
+    void queueSprites(render::Graphics& graphics, FrameQueue& ground, FrameQueue& upper) override;
+    void drawHealthBars(render::Graphics& graphics, const HealthBarView& look) override;
+    // The towers, bullets and particles are not the wave manager's.
+    void drawTowerOverlays(render::Graphics&) override {}
+    void drawBullets(render::Graphics&) override {}
+    void drawPickUps(render::Graphics& graphics) override;
+    void drawParticles(render::Graphics&) override {}
+    std::vector<RangeMark> getRangeMarks() const override { return {}; }
 
     // The first unit whose hit box holds the point; null when none.
     UnitView* findUnitAt(float x, float y) const override;
@@ -128,5 +145,9 @@ private:
     UnitWorld* mUnitWorld = nullptr;
     std::vector<std::unique_ptr<OstrelModifier>>* mMapModifiers = nullptr;
     SpecialList* mPickUps = nullptr;
+    TowerWorld* mTowerWorld = nullptr;
+    std::vector<std::unique_ptr<OstrelTower>>* mTowers = nullptr;
+    BulletManager* mBullets = nullptr;
+    ParticleList* mParticles = nullptr;
     bool mWon = false;
 };

@@ -2,13 +2,18 @@
 
 #include "Core/Base/Log.h"
 #include "Src/ostrel/Combat/CombatStep.h"
+#include "Src/ostrel/Combat/BulletManager.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
+#include "Src/ostrel/Combat/OstrelTower.h"
 #include "Src/ostrel/Combat/OstrelTowerSpecial.h"
 #include "Src/ostrel/Combat/OstrelUnit.h"
+#include "Src/ostrel/Combat/ParticleList.h"
 #include "Src/ostrel/Combat/ShamanModifiers.h"
 #include "Src/ostrel/Combat/SpecialList.h"
 #include "Src/ostrel/Combat/UnitModifiers.h"
+#include "Src/ostrel/Map/LevelScene.h"
 #include "Src/ostrel/Map/OstrelPoint.h"
+#include "Src/ostrel/Ports/TowerWorld.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
 
 #include <memory>
@@ -20,13 +25,29 @@ void WaveManager::setLevelLists(std::vector<std::unique_ptr<OstrelModifier>>* ma
     mPickUps = pickUps;
 }
 
+void WaveManager::setTowerLists(TowerWorld* world,
+                                std::vector<std::unique_ptr<OstrelTower>>* towers,
+                                BulletManager* bullets, ParticleList* particles)
+{
+    mTowerWorld = world;
+    mTowers = towers;
+    mBullets = bullets;
+    mParticles = particles;
+}
+
 void WaveManager::clearLevel()
 {
     // Map modifiers go first: a summoner's portal remembers its wave's
     // units' route, and a boost or portal effect is let go through its
-    // handle.
+    // handle. Bullets refer to their towers, so they go before them.
     if (mMapModifiers != nullptr)
         mMapModifiers->clear();
+    if (mBullets != nullptr)
+        mBullets->clear();
+    if (mParticles != nullptr)
+        mParticles->clear();
+    if (mTowers != nullptr)
+        mTowers->clear();
     deleteUnits();
     if (mPickUps != nullptr)
         mPickUps->clear();
@@ -98,15 +119,37 @@ std::vector<UnitView*> WaveManager::getUnits() const
 
 void WaveManager::forgetUnit(UnitView& unit)
 {
+    if (auto* gone = dynamic_cast<OstrelUnit*>(&unit))
+    {
+        if (mBullets != nullptr)
+            mBullets->forgetUnit(*gone);
+        if (mParticles != nullptr)
+            mParticles->forgetUnit(*gone);
+        if (mTowers != nullptr)
+            for (const auto& tower : *mTowers)
+                tower->forgetUnit(*gone);
+    }
     auto* entry = dynamic_cast<WaveEntry*>(unit.mEntry);
     if (entry != nullptr && entry->mOwner != nullptr)
         entry->mOwner->onUnitRemoved(entry->mUnitId, 0.0f, entry);
 }
 
-TowerView* WaveManager::placeTower(const ObjectProto& prototype, SpotEntry&)
+TowerView* WaveManager::placeTower(const ObjectProto& prototype, SpotEntry& entry)
 {
-    PV_LOG(L"No tower list takes tower %d; it is not placed\n") % prototype.mId;
-    return nullptr;
+    if (mTowerWorld == nullptr || mTowers == nullptr)
+    {
+        PV_LOG(L"No tower list takes tower %d; it is not placed\n") % prototype.mId;
+        return nullptr;
+    }
+    auto tower = std::make_unique<OstrelTower>(*mTowerWorld);
+    tower->setProto(&prototype);
+    tower->setSpot(&entry);
+    mTowers->push_back(std::move(tower));
+    OstrelTower* placed = mTowers->back().get();
+    // A boosting tower joins in front, so that its boost reaches the others
+    // in the same update.
+    mTowerWorld->sortTowers();
+    return placed;
 }
 
 int WaveManager::takeLyingPickUps()
@@ -168,4 +211,35 @@ OstrelTowerSpecial* WaveManager::findSpecialAt(int x, int y) const
 void WaveManager::collectPickUp(OstrelTowerSpecial& special)
 {
     special.setState(OstrelTowerSpecial::kCollected);
+}
+
+void WaveManager::queueSprites(render::Graphics& graphics, FrameQueue& ground, FrameQueue& upper)
+{
+    for (const auto& unit : mUnits)
+    {
+        if (auto* enemy = dynamic_cast<OstrelUnit*>(unit.get()))
+        {
+            enemy->queueSprite(graphics, ground, upper);
+        }
+    }
+}
+
+void WaveManager::drawHealthBars(render::Graphics& graphics, const HealthBarView& look)
+{
+    const HealthBarLook bar{look.mBar, look.mMapScale, look.mMapOffset, look.mDebug};
+    for (const auto& unit : mUnits)
+    {
+        if (const auto* enemy = dynamic_cast<const OstrelUnit*>(unit.get()))
+        {
+            enemy->drawHealthBar(graphics, bar);
+        }
+    }
+}
+
+void WaveManager::drawPickUps(render::Graphics& graphics)
+{
+    if (mPickUps != nullptr)
+    {
+        mPickUps->draw(&graphics);
+    }
 }

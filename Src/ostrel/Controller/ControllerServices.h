@@ -5,7 +5,6 @@ class BoardPort;
 class CombatPort;
 class GameTables;
 class HudPort;
-class MapDrawingPort;
 class PlayerProgress;
 class TutorialSink;
 class UnlockTable;
@@ -24,5 +23,4 @@ struct ControllerServices
     CombatPort* mCombat = nullptr;
     TutorialSink* mTutorial = nullptr;
     AppPort* mApp = nullptr;
-    MapDrawingPort* mDrawing = nullptr;
 };

@@ -4,10 +4,12 @@
 #include "Core/Render/ParticleEmitter.h"
 #include "Core/Render/ParticleSystem.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
+#include "Core/Render/RenderTarget.h"
 #include "Src/ostrel/Combat/OstrelTowerSpecial.h"
 #include "Src/ostrel/Combat/SpecialList.h"
 #include "Src/ostrel/Combat/WaveManager.h"
 #include "Src/ostrel/Content/AnimationPlayer.h"
+#include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Content/EffectHandle.h"
 #include "Src/ostrel/Content/OstrelResources.h"
 #include "Src/ostrel/Content/SoundTags.h"
@@ -24,7 +26,6 @@
 #include "Src/ostrel/Map/PathCache.h"
 #include "Src/ostrel/Ports/CombatPort.h"
 #include "Src/ostrel/Ports/HudPort.h"
-#include "Src/ostrel/Ports/MapDrawingPort.h"
 #include "Src/ostrel/Ports/TutorialSink.h"
 #include "Src/ostrel/Ports/UnitView.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
@@ -87,9 +88,10 @@ OstrelMap::~OstrelMap()
         mContextMenu->close();
         mContextMenu.reset();
     }
+    // Nothing of a shown tutorial step stays on the board.
     if (mServices.mTutorial != nullptr)
     {
-        mServices.mTutorial->hide();
+        mServices.mTutorial->hideStep();
     }
     if (mOwnedCombat != nullptr)
     {
@@ -99,6 +101,7 @@ OstrelMap::~OstrelMap()
     mMapModifiers.clear();
     mPickUps->clear();
     mOwnedHud.reset();
+    deleteDrawItems();
     if (mOwnedTables != nullptr)
     {
         mSpriteEffects->clear();
@@ -114,8 +117,7 @@ void OstrelMap::startUp(const ControllerServices& ports)
         mOwnedUpgrades = std::make_unique<UpgradeList>(L"ostrel/upgrades.xml");
         services.mUpgrades = mOwnedUpgrades.get();
     }
-    services.mDrawing->loadGameResources();
-    mResourcesLoaded = true;
+    loadGameResources();
     mSpotIndicator = std::make_unique<AnimationPlayer>(L"ostrel/enemy_spot", L"");
     mGameClock = 0.0f;
     mGameSpeed = 1.0f;

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "Core/Base/MathTypes.h"
+#include "Core/Base/Transform.h"
 #include "Src/ostrel/Controller/ControllerServices.h"
 #include "Src/ostrel/Controller/UiPictures.h"
-#include "Src/ostrel/Map/DecorationEffect.h"
 #include "Src/ostrel/Hud/HudContext.h"
+#include "Src/ostrel/Map/DecorationEffect.h"
 #include "Src/ostrel/Map/MapGraph.h"
 #include "Src/ostrel/Ports/CheatKeys.h"
+#include "Src/ostrel/Ports/FrameQueue.h"
 #include "Src/ostrel/Ports/GameContext.h"
 #include "Src/ostrel/Ports/HudController.h"
 #include "Src/ostrel/Ports/ScreenRectSource.h"
 #include "Src/ostrel/Ports/UnitWorld.h"
 #include "Src/ostrel/Ports/WaveWorld.h"
 #include "Src/ostrel/Ports/WorldEffects.h"
+#include "Src/ostrel/Ports/TutorialCommands.h"
 #include "Src/ostrel/Screens/ScreenContext.h"
 
 #include <memory>
@@ -21,8 +24,12 @@
 
 namespace render
 {
+class Font;
+class Graphics;
+class Image;
 class ParticleEmitter;
-}
+class RenderTarget;
+} // namespace render
 
 namespace tinyxml2
 {
@@ -51,6 +58,7 @@ class LevelWallet;
 class ResultWindowPort;
 class ObjectProto;
 class OstrelLink;
+class OstrelFrameEntry;
 class OstrelLinkList;
 class OstrelPoint;
 class OstrelPointList;
@@ -61,6 +69,7 @@ class SpriteList;
 class TowerView;
 class UnitView;
 class WaveEntryView;
+class WaveHint;
 
 // What the screen states mean to the controller: which screen has the input.
 enum ScreenState
@@ -84,6 +93,9 @@ enum ScreenState
     kStateGemExchange = 21,
 };
 
+// The depth order of the map's draw items: a's depth key is smaller.
+bool compareDrawDepth(const OstrelFrameEntry* a, const OstrelFrameEntry* b);
+
 // The game controller: the current level with its map graph, lane paths,
 // build spots, scene, wallet and lives, the level flow from loading to
 // victory or defeat, and the spawning of units. The world objects of the
@@ -92,6 +104,8 @@ enum ScreenState
 // and the controller the HUD and its screens see.
 class OstrelMap : public GameContext,
                   public ScreenRectSource,
+                  public FrameQueue,
+                  public TutorialCommands,
                   public HudController,
                   public WorldEffects,
                   public CheatKeys,
@@ -131,7 +145,6 @@ public:
 
     // HudController
     float getGameSpeed() const override { return mGameSpeed; }
-    void setGameSpeed(float speed) override { mGameSpeed = speed; }
     float getMaxLives() const override { return mMaxLives; }
     int getMoney() const override;
     int getGems() const override;
@@ -191,6 +204,45 @@ public:
     OstrelUnit* spawnUnit(WaveEntryView& entry, int pointId) override;
     // ScreenRectSource
     math::Rect<float> getScreenRect() override { return mScreenRect; }
+    // FrameQueue
+    // TutorialCommands (and HudController's speed)
+    void setGameSpeed(float speed) override { mGameSpeed = speed; }
+    void refreshSpeedButtons() override;
+    void setDropChanceOverride(float chance) override { mDropChanceOverride = chance; }
+    void setTutorialSpot(int spot) override { mTutorialSpot = spot; }
+    void addWalletGems(int gems) override;
+    void addWalletMoney(int gold) override;
+    void resetMapView() override;
+    void setShopBlock(int value) override;
+    void setUiBlock(int value) override;
+    void resetSpellCooldowns() override;
+
+    // Into the ground list; upperQueue() queues into the upper list.
+    void queueFrameEntry(OstrelFrameEntry* entry) override;
+    FrameQueue& upperQueue() { return mUpperQueue; }
+
+    // Drawing.
+    // The sprite folders of the units, towers and map parts, then the UI
+    // pictures; update and draw do nothing before.
+    void loadGameResources();
+    void loadUiIcons();
+    // One frame: the world in the playing states, the overlays and the HUD
+    // in every state.
+    void draw(render::Graphics& graphics);
+    // The road network of the loaded links, stamped with the brush into a
+    // picture as large as the screen rectangle.
+    void renderRoadMask();
+    void drawRoadLinks(render::Graphics& graphics, const render::Image* brush) const;
+    void stampBrushAlongLink(const OstrelLink& link, render::Graphics& graphics,
+                             const render::Image* brush) const;
+    const render::RenderTarget* getRoadMask() const { return mRoadMask.get(); }
+    // The ground list of the frame in drawing order: what the units, towers
+    // and world effects queued and the scene's depth-sorted entries, sorted,
+    // behind the scene's plain entries and the road glow, followed by the
+    // scene's "^" entries, the wave markers and the upper list.
+    void collectGroundItems(render::Graphics& graphics);
+    // Deletes every queued item; both lists are empty afterwards.
+    void deleteDrawItems();
 
     // The map graph.
     std::vector<OstrelPoint*> getNeighbours(int id) const;
@@ -300,8 +352,6 @@ private:
 
 public:
     // The fields of the level and its flow.
-    float mGameClock = 0.0f;
-    bool mResourcesLoaded = false;
     int mMessageReturnState = kStatePlaying; // where "ok" of a message returns
     std::wstring mReturnTo; // where a cancelled profile-name entry returns
     float mLastFrameTime = 0.0f;
@@ -348,6 +398,21 @@ public:
     MapGraph mGraph;
     std::unique_ptr<PathCache> mPathCache;
 
+    // The drawing: the per-frame draw lists (owned items, empty between
+    // frames), the road mask of the level and the pictures of the sprite
+    // store it draws with (not owned; null when the data lacks them).
+    bool mResourcesLoaded = false;
+    std::vector<OstrelFrameEntry*> mGroundList;
+    std::vector<OstrelFrameEntry*> mUpperList;
+    std::unique_ptr<render::RenderTarget> mRoadMask;
+    float mGameClock = 0.0f; // advances with the game speed
+    bool mDebugDisplay1 = false;
+    bool mDebugDisplay2 = false;
+    bool mCheatKeys = false;
+    render::Image* mBrush = nullptr;
+    render::Image* mBoostMarker = nullptr;
+    render::Image* mBar = nullptr;
+    render::Image* mStarImages[3] = {nullptr, nullptr, nullptr};
     UiPictures mUiPictures;
     std::unique_ptr<WaveHint> mWaveHint;
     std::unique_ptr<FloatingPopups> mPopups;
@@ -362,8 +427,30 @@ public:
     int mPendingBuildId = 0; // the prototype id, found again on the answer
     SpotEntry* mPendingSpot = nullptr;
     float mPendingBuildPrice = 0.0f;
+    math::Transform3D mMapTransform; // the map transform while it is in use
 
 private:
+    // The upper draw list as a queue of its own.
+    class UpperQueue : public FrameQueue
+    {
+    public:
+        explicit UpperQueue(std::vector<OstrelFrameEntry*>& list) : mList(list) {}
+        void queueFrameEntry(OstrelFrameEntry* entry) override { mList.push_back(entry); }
+
+    private:
+        std::vector<OstrelFrameEntry*>& mList;
+    };
+    UpperQueue mUpperQueue{mUpperList};
+
+    void drawWorld(render::Graphics& graphics);
+    void drawGroundItems(render::Graphics& graphics);
+    void appendWaveMarkers();
+    // The board's font of that path; null without a board or the font.
+    render::Font* boardFont(const wchar_t* name) const;
+    void drawCountdowns(render::Graphics& graphics);
+    void drawRangeDebug(render::Graphics& graphics);
+    void drawOverlays(render::Graphics& graphics);
+
     bool readLevelFile(const tinyxml2::XMLDocument& document);
     void placeSpots();
     void clearLevel();

@@ -16,7 +16,6 @@
 #include "Src/ostrel/Ports/BoardPort.h"
 #include "Src/ostrel/Ports/CombatPort.h"
 #include "Src/ostrel/Ports/HudPort.h"
-#include "Src/ostrel/Ports/MapDrawingPort.h"
 #include "Src/ostrel/Ports/TowerView.h"
 #include "Src/ostrel/Ports/TutorialSink.h"
 #include "Src/ostrel/Progress/GameMode.h"
@@ -233,7 +232,7 @@ bool OstrelMap::loadLevel(const std::wstring& path)
     mScene->sortDrawList();
 
     mScreenState = kStatePlaying;
-    mScreenRect = mServices.mDrawing->renderRoadMask();
+    renderRoadMask();
     return true;
 }
 

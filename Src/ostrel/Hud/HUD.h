@@ -2,6 +2,7 @@
 
 #include "Src/ostrel/Hud/HUDWindow.h"
 #include "Src/ostrel/Ports/HudPort.h"
+#include "Src/ostrel/Ports/ScreenStack.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ class HUDSpellButton;
 // the layers directly inside "button" as buttons, the layers directly inside
 // "spell" as spell slots, and text anchors keyed by full layer name
 // ("text/coins").
-class HUD : public HUDWindow, public HudPort
+class HUD : public HUDWindow, public HudPort, public ScreenStack
 {
 public:
     // The screen states the show operations set.
@@ -89,7 +90,7 @@ public:
     void showShop(int mode) override;
     void showMainMenu() override;
     void showUnlockMessage(const std::vector<int>& ids) override;
-    void showSplashScreens();
+    void showSplashScreens() override;
     // The caller sets the state (new profile or rename) first.
     void showNameInput() override;
     void showMessage(const std::wstring& caption, const std::wstring& text,
@@ -141,6 +142,8 @@ public:
 
     bool isShopBlocked() const override { return mShopBlock != 0; }
 
+    void setShopBlock(int value) override { mShopBlock = value; }
+    void setUiBlock(int value) override { mUiBlock = value; }
     int mShopBlock = 0; // set by the tutorial, read by the shop
     int mUiBlock = 0;   // set by the tutorial, read by the click handling
 

@@ -230,17 +230,24 @@ void HUDWindow::draw(render::Graphics* graphics)
 
 void HUDWindow::drawImages(render::Graphics* graphics)
 {
-    const math::Point3 pivot = getPivot();
     for (const auto& entry : mImages)
     {
-        if (!entry->mVisible || entry->mImage == nullptr)
+        if (entry->mVisible)
         {
-            continue;
+            drawImage(graphics, *entry);
         }
-        graphics->DrawImage(entry->mImage)
-            .Transform(scaledAbout(entry->mRect.x + mOffsetX, entry->mRect.y + mOffsetY, mScale,
-                                   pivot));
     }
+}
+
+void HUDWindow::drawImage(render::Graphics* graphics, const OstrelFrameEntry& entry)
+{
+    if (entry.mImage == nullptr)
+    {
+        return;
+    }
+    graphics->DrawImage(entry.mImage)
+        .Transform(
+            scaledAbout(entry.mRect.x + mOffsetX, entry.mRect.y + mOffsetY, mScale, getPivot()));
 }
 
 void HUDWindow::drawButtons(render::Graphics* graphics)

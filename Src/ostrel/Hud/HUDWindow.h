@@ -97,6 +97,8 @@ public:
 
     // The three parts of draw, for subclasses that draw in their own order.
     void drawImages(render::Graphics* graphics);
+    // One entry's picture as drawImages draws it, shown or not.
+    void drawImage(render::Graphics* graphics, const OstrelFrameEntry& entry);
     void drawButtons(render::Graphics* graphics);
     void drawTexts(render::Graphics* graphics);
     void drawText(render::Graphics* graphics, const std::wstring& key, const std::wstring& text,

@@ -5,8 +5,13 @@
 class BoardPort;
 class HudController;
 class HudWindowFactory;
+class MenuFlow;
+class ModalSlot;
+class PlayerProgress;
+class ScreenStack;
 class ScreenRectSource;
 class SpellCatalog;
+class TutorialSink;
 
 namespace render
 {
@@ -23,6 +28,11 @@ struct HudContext
     HudController* mController = nullptr; // screen state, speed, counters, levels
     SpellCatalog* mSpells = nullptr;      // the spells sheet
     HudWindowFactory* mWindows = nullptr; // the windows of the show operations
+    ScreenStack* mStack = nullptr;        // the HUD's stack, as the screens drive it
+    MenuFlow* mFlow = nullptr;            // typed name, return screens, language
+    ModalSlot* mModal = nullptr;          // the board's first modal window
+    PlayerProgress* mProgress = nullptr;  // the profiles
+    TutorialSink* mTutorial = nullptr;
 };
 
 // The board's font of that path; null without a context, a board or the font.

@@ -9,6 +9,13 @@ namespace tinyxml2
 class XMLElement;
 }
 
+namespace render
+{
+class Graphics;
+class Image;
+} // namespace render
+
+class FrameQueue;
 class ObjectProto;
 class OstrelPoint;
 class OstrelTowerSpecial;
@@ -40,6 +47,26 @@ struct WaveScheduleView
 
     float mDelay = 0.0f; // the "timeout" of the level's "waves"
     std::vector<Wave> mWaves;
+};
+
+// A range the second debug display shows: a circle of the diameter about
+// (x, y) in the colour.
+struct RangeMark
+{
+    float mX = 0.0f;
+    float mY = 0.0f;
+    float mDiameter = 0.0f;
+    float mColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// How the units' health bars are drawn: the bar picture (null: none) and
+// the map transform, and whether the debug display shows more.
+struct HealthBarView
+{
+    const render::Image* mBar = nullptr;
+    float mMapScale = 1.0f;
+    math::Point3 mMapOffset;
+    bool mDebug = false;
 };
 
 // The combat world (waves, units, towers, bullets, modifiers, pick-ups) as
@@ -126,4 +153,17 @@ public:
     virtual void releaseHold(TowerView& tower) = 0;
     // The tower's sprite effects go, then the tower.
     virtual void deleteTower(TowerView& tower) = 0;
+
+    // Drawing. Every unit, then every tower, queues its sprite items: into
+    // the upper queue the units of the upper layer, else into the ground.
+    virtual void queueSprites(render::Graphics& graphics, FrameQueue& ground,
+                              FrameQueue& upper) = 0;
+    // Every unit's health bar, then every tower's overlay.
+    virtual void drawHealthBars(render::Graphics& graphics, const HealthBarView& look) = 0;
+    virtual void drawTowerOverlays(render::Graphics& graphics) = 0;
+    virtual void drawBullets(render::Graphics& graphics) = 0;
+    virtual void drawPickUps(render::Graphics& graphics) = 0;
+    virtual void drawParticles(render::Graphics& graphics) = 0;
+    // The map modifiers' areas, then the towers' ranges.
+    virtual std::vector<RangeMark> getRangeMarks() const = 0;
 };

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace render
+{
+class Graphics;
+}
+
 class ResultWindowPort;
 
 // The in-game HUD as the map and the level flow talk to it. The screens it
@@ -82,4 +87,17 @@ public:
     // The tutorial holds the shop still: its tabs, scroll bar and buttons
     // do nothing.
     virtual bool isShopBlocked() const = 0;
+
+    // The board's first screen (the logo splash).
+    virtual void showSplashScreens() = 0;
+    // Keys and characters the board receives.
+    virtual void forwardKeyDown(int key) = 0;
+    virtual void forwardChar(int character) = 0;
+    // The HUD itself, then its stacked windows of a pass (0 below the
+    // context menu and the effects, 1 above everything).
+    virtual void draw(render::Graphics* graphics) = 0;
+    virtual void drawWindows(render::Graphics* graphics, int pass) = 0;
+    // The blocks the tutorial sets: of the shop, of the HUD's buttons.
+    virtual void setShopBlock(int value) = 0;
+    virtual void setUiBlock(int value) = 0;
 };

@@ -21,4 +21,11 @@ public:
     virtual void onMouseMove(int x, int y) = 0;
     virtual void onMouseUp(int x, int y) = 0;
     virtual void update(float dt) = 0;
+    // The skip confirmation: the request the skip button raised, the
+    // visible flag it cleared, and turning the tutorial off for good.
+    virtual void setSkipRequested(bool requested) = 0;
+    virtual void setVisible(bool visible) = 0;
+    virtual void cancel() = 0;
+    // Takes down what the current step shows.
+    virtual void hideStep() = 0;
 };

@@ -53,7 +53,6 @@ protected:
         ports.mBoard = &mWorld.mBoard;
         ports.mTutorial = &mWorld.mTutorial;
         ports.mApp = &mWorld.mApp;
-        ports.mDrawing = &mWorld.mDrawing;
         return ports;
     }
 };
@@ -246,7 +245,6 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesItsCollaboratorsAndSurvivesMissingEf
         ports.mCombat = &mWorld.mCombat;
         map.startUp(ports);
         EXPECT_TRUE(map.mResourcesLoaded);
-        EXPECT_EQ(mWorld.mDrawing.mResourceLoads, 1);
         EXPECT_NE(map.getServices().mTables, nullptr);
         EXPECT_NE(map.getServices().mProgress, nullptr);
         EXPECT_NE(map.getServices().mUnlocks, nullptr);
@@ -262,7 +260,7 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesItsCollaboratorsAndSurvivesMissingEf
         map.update(0.1f);
         map.updateSpeedButtons();
     }
-    EXPECT_EQ(mWorld.mTutorial.mCalls.back(), L"hide");
+    EXPECT_EQ(mWorld.mTutorial.mCalls.back(), L"hideStep");
 }
 
 // Without HUD and combat ports the game's own start makes the HUD, whose
@@ -293,7 +291,7 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesTheHudAndTheWavesThePortsLeaveOpen)
         waves->clearLevel();
         EXPECT_TRUE(waves->getPickUps().empty());
     }
-    EXPECT_EQ(mWorld.mTutorial.mCalls.back(), L"hide");
+    EXPECT_EQ(mWorld.mTutorial.mCalls.back(), L"hideStep");
 }
 
 } // namespace

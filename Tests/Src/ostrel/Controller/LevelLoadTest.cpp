@@ -1,3 +1,4 @@
+#include "Core/Render/RenderTarget.h"
 #include "Core/Sound/SoundSystem.h"
 #include "Src/ostrel/Content/OstrelResources.h"
 #include "Src/ostrel/Map/BuildSpot.h"
@@ -61,7 +62,8 @@ TEST_F(LevelTest, AStartedLevelIsPlayableWithItsGraphSpotsSceneAndLanes)
                                                 L"$tree"}));
     EXPECT_EQ(map.mDecorations->getDecorations().size(), 2u);
     EXPECT_EQ(map.mScreenRect.width, 1366.0f);
-    EXPECT_EQ(mWorld.mDrawing.mRoadMasks, 1);
+    ASSERT_NE(map.getRoadMask(), nullptr);
+    EXPECT_EQ(map.getRoadMask()->GetWidth(), 1366.0f);
 
     // Lanes of the wave's two offsets along both links, computed once each.
     EXPECT_EQ(map.mPathCache->getComputedLaneCount(), 4);

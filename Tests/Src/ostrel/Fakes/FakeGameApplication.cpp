@@ -12,14 +12,22 @@ app::Application* app::CreateApplication()
 namespace test
 {
 
+namespace
+{
+// The game's canvas: the design area centred in the wide one.
+const math::Rect<float> kVirtualScreen{-171.0f, 0.0f, 1366.0f, 768.0f};
+} // namespace
+
 FakeGameApplication::FakeGameApplication(render::Render* render) : mBorrowed(true)
 {
     mRender.reset(render);
+    mVirtualScreen = kVirtualScreen;
 }
 
 FakeGameApplication::FakeGameApplication(std::unique_ptr<render::Render> render) : mBorrowed(false)
 {
     mRender = std::move(render);
+    mVirtualScreen = kVirtualScreen;
 }
 
 FakeGameApplication::~FakeGameApplication()

@@ -92,6 +92,11 @@ void LevelWorld::WriteLevel(int episode, int level, bool hardcore, const std::st
     mData.Write(path, xml);
 }
 
+void LevelWorld::DestroyMap()
+{
+    mMap.reset();
+}
+
 bool LevelWorld::CopyGeneratedData() const
 {
     return test::CopyGeneratedData(mData.Dir());
@@ -136,7 +141,6 @@ OstrelMap& LevelWorld::start(CombatPort* combat)
     services.mCombat = combat;
     services.mTutorial = &mTutorial;
     services.mApp = &mApp;
-    services.mDrawing = &mDrawing;
     mMap->attach(services);
     return *mMap;
 }

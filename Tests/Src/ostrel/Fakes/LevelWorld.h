@@ -7,7 +7,6 @@
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
 #include "Tests/Src/ostrel/Fakes/SimulatedCombat.h"
 #include "Tests/Src/ostrel/Fakes/RecordingHud.h"
-#include "Tests/Src/ostrel/Fakes/RecordingMapDrawing.h"
 #include "Tests/Src/ostrel/Fakes/RecordingTutorialSink.h"
 #include "Tests/Src/ostrel/Fakes/UserDataRoot.h"
 
@@ -26,10 +25,10 @@ namespace test
 
 // The game controller over a fresh data root and per-user folder, with the
 // real tables, progress store, upgrades, unlocks, sprites and sound tags,
-// and recording fakes for the HUD, the board, the combat, the tutorial, the
-// application and the map drawing. Pictures load through a renderer over the
-// fake graphics device; sound goes to the fake audio device. Tests write the
-// data (or copy the generated data root), then start.
+// and recording fakes for the HUD, the board, the combat, the tutorial and
+// the application. Pictures load through a renderer over the fake graphics
+// device; sound goes to the fake audio device. Tests write the data (or copy
+// the generated data root), then start.
 class LevelWorld
 {
 public:
@@ -58,6 +57,8 @@ public:
     WaveManager& Waves();
 
     OstrelMap& Map() { return *mMap; }
+    // Deletes the controller before the rest of the world.
+    void DestroyMap();
     PlayerProgress& Progress() { return *mProgress; }
     GameTables& Tables() { return *mTables; }
 
@@ -71,7 +72,6 @@ public:
     SimulatedCombat mCombat; // a recording until bound to the controller
     RecordingTutorialSink mTutorial;
     RecordingAppPort mApp;
-    RecordingMapDrawing mDrawing;
 
 private:
     OstrelMap& start(CombatPort* combat);

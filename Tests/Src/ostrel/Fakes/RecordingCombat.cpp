@@ -1,6 +1,7 @@
 #include "Tests/Src/ostrel/Fakes/RecordingCombat.h"
 
 #include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Ports/FrameQueue.h"
 #include "Src/ostrel/Tables/GameTables.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
 
@@ -222,6 +223,19 @@ void RecordingCombat::removeUnitsOutOfPlay(OstrelMap& map)
         }
         map.forgetUnit(**it);
         it = mUnits.erase(it);
+    }
+}
+
+void RecordingCombat::queueSprites(render::Graphics&, FrameQueue& ground, FrameQueue& upper)
+{
+    mCalls.push_back("queueSprites");
+    for (const OstrelFrameEntry& sprite : mGroundSprites)
+    {
+        ground.queueFrameEntry(new OstrelFrameEntry(sprite));
+    }
+    for (const OstrelFrameEntry& sprite : mUpperSprites)
+    {
+        upper.queueFrameEntry(new OstrelFrameEntry(sprite));
     }
 }
 

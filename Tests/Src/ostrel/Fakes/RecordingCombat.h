@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Src/ostrel/Combat/OstrelTowerSpecial.h"
+#include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Ports/CombatPort.h"
 #include "Src/ostrel/Ports/TowerView.h"
 #include "Src/ostrel/Ports/UnitView.h"
@@ -112,6 +113,18 @@ public:
     void removeTower(TowerView& tower) override;
     void releaseHold(TowerView& tower) override;
     void deleteTower(TowerView& tower) override;
+    // Queues a copy of each of the given sprite items; the draws are
+    // recorded.
+    void queueSprites(render::Graphics& graphics, FrameQueue& ground, FrameQueue& upper) override;
+    void drawHealthBars(render::Graphics&, const HealthBarView&) override
+    {
+        mCalls.push_back("drawHealthBars");
+    }
+    void drawTowerOverlays(render::Graphics&) override { mCalls.push_back("drawTowerOverlays"); }
+    void drawBullets(render::Graphics&) override { mCalls.push_back("drawBullets"); }
+    void drawPickUps(render::Graphics&) override { mCalls.push_back("drawPickUps"); }
+    void drawParticles(render::Graphics&) override { mCalls.push_back("drawParticles"); }
+    std::vector<RangeMark> getRangeMarks() const override { return mRangeMarks; }
 
     // Deletes the units that left play, as the wave manager does after
     // telling the map.
@@ -134,6 +147,9 @@ public:
     int mSteps = 0;
     int mFinishedWaves = 0;
     bool mTierUpdateAccepted = true;
+    std::vector<OstrelFrameEntry> mGroundSprites;
+    std::vector<OstrelFrameEntry> mUpperSprites;
+    std::vector<RangeMark> mRangeMarks;
 };
 
 } // namespace test

@@ -155,6 +155,28 @@ public:
 
     void refreshTopWindow() override { mCalls.push_back(L"refreshTopWindow"); }
     bool isShopBlocked() const override { return mShopBlocked; }
+    void showSplashScreens() override { mCalls.push_back(L"showSplashScreens"); }
+    void forwardKeyDown(int key) override
+    {
+        mCalls.push_back(L"forwardKeyDown " + std::to_wstring(key));
+    }
+    void forwardChar(int character) override
+    {
+        mCalls.push_back(L"forwardChar " + std::to_wstring(character));
+    }
+    void draw(render::Graphics*) override { mCalls.push_back(L"draw"); }
+    void drawWindows(render::Graphics*, int pass) override
+    {
+        mCalls.push_back(L"drawWindows " + std::to_wstring(pass));
+    }
+    void setShopBlock(int value) override
+    {
+        mCalls.push_back(L"setShopBlock " + std::to_wstring(value));
+    }
+    void setUiBlock(int value) override
+    {
+        mCalls.push_back(L"setUiBlock " + std::to_wstring(value));
+    }
 
     int Count(const std::wstring& call) const
     {

@@ -42,7 +42,6 @@ public:
     void showShop(int) override {}
     void showMainMenu() override { mCalls.push_back("showMainMenu"); }
     void showNameInput() override {}
-    void showConfirmDialog(const std::wstring&, const std::wstring&, int) override {}
     void showProfiles() override {}
     void startNextLevel() override {}
     void pushIngameMenu() override {}
@@ -62,6 +61,35 @@ public:
     void update(float) override {}
     void refreshTopWindow() override { mCalls.push_back("refreshTopWindow"); }
     bool isShopBlocked() const override { return false; }
+    void showConfirmDialog(const std::wstring& caption, const std::wstring& message,
+                           int returnState) override
+    {
+        mCalls.push_back("showConfirmDialog " + std::to_string(returnState));
+        mDialogCaption = caption;
+        mDialogMessage = message;
+    }
+    void showSplashScreens() override { mCalls.push_back("showSplashScreens"); }
+    void forwardKeyDown(int key) override
+    {
+        mCalls.push_back("forwardKeyDown " + std::to_string(key));
+    }
+    void forwardChar(int character) override
+    {
+        mCalls.push_back("forwardChar " + std::to_string(character));
+    }
+    void draw(render::Graphics*) override { mCalls.push_back("draw"); }
+    void drawWindows(render::Graphics*, int pass) override
+    {
+        mCalls.push_back("drawWindows " + std::to_string(pass));
+    }
+    void setShopBlock(int value) override
+    {
+        mCalls.push_back("setShopBlock " + std::to_string(value));
+    }
+    void setUiBlock(int value) override
+    {
+        mCalls.push_back("setUiBlock " + std::to_string(value));
+    }
 
     int count(const std::string& call) const
     {
@@ -72,6 +100,8 @@ public:
     }
 
     std::vector<std::string> mCalls;
+    std::wstring mDialogCaption;
+    std::wstring mDialogMessage;
 };
 
 } // namespace test

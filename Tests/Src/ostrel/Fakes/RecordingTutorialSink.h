@@ -9,7 +9,9 @@ namespace test
 {
 
 // Records the tutorial's calls in order: each event by its name, each reload
-// of the step states as "loadStepStates" and each re-arming as "rearmSteps".
+// of the step states as "loadStepStates", each re-arming as "rearmSteps" and
+// the skip confirmation's calls by name ("setVisible 1", "cancel"). It keeps
+// the skip request and the visible flag; each hiding as "hideStep".
 class RecordingTutorialSink : public TutorialSink
 {
 public:
@@ -23,9 +25,24 @@ public:
     void onMouseMove(int, int) override { ++mMoves; }
     void update(float dt) override { mUpdated += dt; }
 
+    void setSkipRequested(bool requested) override
+    {
+        mSkipRequested = requested;
+        mCalls.push_back(L"setSkipRequested " + std::to_wstring(int(requested)));
+    }
+    void setVisible(bool visible) override
+    {
+        mVisible = visible;
+        mCalls.push_back(L"setVisible " + std::to_wstring(int(visible)));
+    }
+    void cancel() override { mCalls.push_back(L"cancel"); }
+    void hideStep() override { mCalls.push_back(L"hideStep"); }
+
     std::vector<std::wstring> mCalls;
     int mMoves = 0;
     float mUpdated = 0.0f;
+    bool mSkipRequested = false;
+    bool mVisible = true;
 };
 
 } // namespace test
