@@ -189,7 +189,10 @@ HudPort* OstrelMap::makeHud(const ControllerServices& services)
     mHudContext.mController = this;
     mOwnedWindows = std::make_unique<ScreenFactory>(mScreenContext);
     mHudContext.mWindows = mOwnedWindows.get();
+    mHudContext.mProgress = services.mProgress;
+    mHudContext.mTutorial = services.mTutorial;
     mOwnedHud = std::make_unique<HUD>(&mHudContext);
+    mHudContext.mStack = mOwnedHud.get();
 
     mScreenContext.mHud = &mHudContext;
     mScreenContext.mHudPort = mOwnedHud.get();

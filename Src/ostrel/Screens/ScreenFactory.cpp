@@ -1,24 +1,17 @@
 #include "Src/ostrel/Screens/ScreenFactory.h"
 
-#include "Core/Base/Log.h"
 #include "Src/ostrel/Screens/HUDEpisodeSelectIOS.h"
+#include "Src/ostrel/Screens/HUDIngameMenu.h"
 #include "Src/ostrel/Screens/HUDLevelResultWindow.h"
 #include "Src/ostrel/Screens/HUDLevelSelect.h"
+#include "Src/ostrel/Screens/HUDMainMenu.h"
+#include "Src/ostrel/Screens/HUDModalInput.h"
+#include "Src/ostrel/Screens/HUDModalMessage.h"
+#include "Src/ostrel/Screens/HUDProfiles.h"
 #include "Src/ostrel/Screens/HUDShopWindow.h"
+#include "Src/ostrel/Screens/HUDUnlockMessage.h"
 #include "Src/ostrel/Screens/OstrelSplashScreens.h"
 #include "Src/ostrel/Screens/ScreenContext.h"
-
-namespace
-{
-
-// A window the game has no class for yet.
-std::unique_ptr<HUDWindow> missingWindow(const wchar_t* name)
-{
-    PV_LOG(L"The game has no %s window; nothing is shown\n") % name;
-    return nullptr;
-}
-
-} // namespace
 
 ScreenFactory::ScreenFactory(const ScreenContext& screens) : mScreens(screens)
 {
@@ -41,12 +34,12 @@ std::unique_ptr<HUDWindow> ScreenFactory::createShop(int afterLevel)
 
 std::unique_ptr<HUDWindow> ScreenFactory::createMainMenu()
 {
-    return missingWindow(L"main menu");
+    return std::make_unique<HUDMainMenu>(mScreens.mHud);
 }
 
-std::unique_ptr<HUDWindow> ScreenFactory::createUnlockMessage(const std::vector<int>&)
+std::unique_ptr<HUDWindow> ScreenFactory::createUnlockMessage(const std::vector<int>& ids)
 {
-    return missingWindow(L"unlock message");
+    return std::make_unique<HUDUnlockMessage>(mScreens.mHud, ids);
 }
 
 std::unique_ptr<HUDWindow> ScreenFactory::createSplashScreens()
@@ -56,29 +49,29 @@ std::unique_ptr<HUDWindow> ScreenFactory::createSplashScreens()
 
 std::unique_ptr<HUDWindow> ScreenFactory::createNameInput()
 {
-    return missingWindow(L"name input");
+    return std::make_unique<HUDModalInput>(mScreens.mHud);
 }
 
-std::unique_ptr<HUDWindow> ScreenFactory::createMessage(const std::wstring&, const std::wstring&,
-                                                        int)
+std::unique_ptr<HUDWindow> ScreenFactory::createMessage(const std::wstring& caption,
+                                                        const std::wstring& text, int returnState)
 {
-    return missingWindow(L"message");
+    return std::make_unique<HUDModalMessage>(mScreens.mHud, caption, text, returnState);
 }
 
-std::unique_ptr<HUDWindow> ScreenFactory::createConfirmDialog(const std::wstring&,
-                                                              const std::wstring&)
+std::unique_ptr<HUDWindow> ScreenFactory::createConfirmDialog(const std::wstring& caption,
+                                                              const std::wstring& text)
 {
-    return missingWindow(L"confirmation");
+    return std::make_unique<HUDModalDialog>(mScreens.mHud, caption, text);
 }
 
 std::unique_ptr<HUDWindow> ScreenFactory::createProfiles()
 {
-    return missingWindow(L"profiles");
+    return std::make_unique<HUDProfiles>(mScreens.mHud);
 }
 
 std::unique_ptr<HUDWindow> ScreenFactory::createIngameMenu()
 {
-    return missingWindow(L"in-game menu");
+    return std::make_unique<HUDIngameMenu>(mScreens.mHud);
 }
 
 HudWindowFactory::ResultWindow ScreenFactory::createResultWindow(bool victory)

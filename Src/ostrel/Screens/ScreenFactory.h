@@ -4,10 +4,9 @@
 
 struct ScreenContext;
 
-// The windows of the HUD's show operations: the progress screens over their
-// context, the result window and the logo splash. A window the game does not
-// have yet is not made; the request leaves one log line and the HUD shows
-// nothing for it.
+// The windows of the HUD's show operations: the progress screens and the
+// result window over the screens' context, the menus, dialogs, profiles,
+// unlock message and logo splash over the HUD's context.
 class ScreenFactory : public HudWindowFactory
 {
 public:

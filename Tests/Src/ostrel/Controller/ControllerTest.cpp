@@ -3,6 +3,7 @@
 #include "Src/ostrel/Controller/FloatingPopups.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
 #include "Src/ostrel/Hud/HUD.h"
+#include "Src/ostrel/Screens/HUDMainMenu.h"
 #include "Src/ostrel/Map/LevelWallet.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
 #include "Src/ostrel/Tables/GameTables.h"
@@ -278,10 +279,10 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesTheHudAndTheWavesThePortsLeaveOpen)
         ASSERT_NE(waves, nullptr);
 
         hud->showMainMenu();
-        EXPECT_EQ(map.getScreenState(), kStateMainMenu);
-        EXPECT_NE(mWorld.mLog.find(L"no main menu window"), std::wstring::npos);
         hud->update(0.1f);
-        EXPECT_TRUE(hud->getWindows().empty());
+        EXPECT_EQ(map.getScreenState(), kStateMainMenu);
+        ASSERT_EQ(hud->getWindows().size(), 1u);
+        EXPECT_NE(dynamic_cast<HUDMainMenu*>(hud->getWindows().back().get()), nullptr);
 
         // A gem the waves drop lies in the controller's pick-ups, which the
         // wave manager reaches.

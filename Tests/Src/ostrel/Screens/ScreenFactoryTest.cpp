@@ -1,14 +1,18 @@
 #include "Src/ostrel/Screens/HUDEpisodeSelectIOS.h"
+#include "Src/ostrel/Screens/HUDIngameMenu.h"
 #include "Src/ostrel/Screens/HUDLevelResultWindow.h"
 #include "Src/ostrel/Screens/HUDLevelSelect.h"
+#include "Src/ostrel/Screens/HUDMainMenu.h"
+#include "Src/ostrel/Screens/HUDModalInput.h"
+#include "Src/ostrel/Screens/HUDModalMessage.h"
+#include "Src/ostrel/Screens/HUDProfiles.h"
 #include "Src/ostrel/Screens/HUDShopWindow.h"
+#include "Src/ostrel/Screens/HUDUnlockMessage.h"
 #include "Src/ostrel/Screens/OstrelSplashScreens.h"
 #include "Src/ostrel/Screens/ScreenFactory.h"
 #include "Tests/Src/ostrel/Screens/ProgressFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace
 {
@@ -44,27 +48,22 @@ TEST_F(ScreenFactoryTest, TheScreensOfTheGameAreMadeOverItsContext)
     Stop();
 }
 
-// A window without a class of its own yet is not made, with one log line
-// naming it.
-TEST_F(ScreenFactoryTest, AWindowTheGameLacksIsNotMadeAndSaysSo)
+// The menus and dialogs are made over the HUD's context of the screens.
+TEST_F(ScreenFactoryTest, TheMenusAndDialogsAreMadeEachOfItsClass)
 {
     Start();
     ScreenFactory factory(mScreens);
-    const std::vector<std::pair<const wchar_t*, std::function<std::unique_ptr<HUDWindow>()>>>
-        missing = {
-            {L"main menu", [&] { return factory.createMainMenu(); }},
-            {L"unlock message", [&] { return factory.createUnlockMessage({10001}); }},
-            {L"name input", [&] { return factory.createNameInput(); }},
-            {L"message", [&] { return factory.createMessage(L"a", L"b", 6); }},
-            {L"confirmation", [&] { return factory.createConfirmDialog(L"a", L"b"); }},
-            {L"profiles", [&] { return factory.createProfiles(); }},
-            {L"in-game menu", [&] { return factory.createIngameMenu(); }},
-        };
-    for (const auto& [name, make] : missing)
-    {
-        EXPECT_EQ(make(), nullptr) << name;
-        EXPECT_EQ(LogLinesWith(std::wstring(L"no ") + name + L" window"), 1) << name;
-    }
+    EXPECT_NE(dynamic_cast<HUDMainMenu*>(factory.createMainMenu().get()), nullptr);
+    EXPECT_NE(dynamic_cast<HUDIngameMenu*>(factory.createIngameMenu().get()), nullptr);
+    EXPECT_NE(dynamic_cast<HUDModalInput*>(factory.createNameInput().get()), nullptr);
+    EXPECT_NE(dynamic_cast<HUDProfiles*>(factory.createProfiles().get()), nullptr);
+    EXPECT_NE(dynamic_cast<HUDUnlockMessage*>(factory.createUnlockMessage({10001}).get()),
+              nullptr);
+    const auto message = factory.createMessage(L"a", L"b", 6);
+    ASSERT_NE(dynamic_cast<HUDModalMessage*>(message.get()), nullptr);
+    EXPECT_EQ(static_cast<HUDModalMessage&>(*message).mReturnState, 6);
+    EXPECT_NE(dynamic_cast<HUDModalDialog*>(factory.createConfirmDialog(L"a", L"b").get()),
+              nullptr);
     Stop();
 }
 
