@@ -109,6 +109,7 @@ int main()
 
     int made = 0;
     std::vector<double> ticks;
+    double walking = 0.0; // units in the world after each tick, summed
     ticks.reserve(kTicks);
     for (int i = 0; i < kTicks; ++i)
     {
@@ -120,6 +121,7 @@ int main()
         map.update(kDt);
         const auto end = std::chrono::steady_clock::now();
         ticks.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        walking += double(world.Waves().getUnitList().size());
     }
     if (map.getScreenState() != kStatePlaying)
     {
@@ -127,8 +129,9 @@ int main()
         return 1;
     }
     std::sort(ticks.begin(), ticks.end());
-    std::printf("ostrel tick: %d units, %d towers, %d ticks of 1/60 s at speed 1\n", kUnits,
-                map.getTowerCount(), kTicks);
+    std::printf("ostrel tick: %d units (%.0f in the world on average), %d towers, %d ticks of "
+                "1/60 s at speed 1\n",
+                kUnits, walking / kTicks, map.getTowerCount(), kTicks);
     std::printf("median %.4f ms, 90th percentile %.4f ms (budget 1 ms)\n", ticks[kTicks / 2],
                 ticks[kTicks * 9 / 10]);
     std::printf("processor: %s; build type: %s\n", processorName().c_str(),
