@@ -27,6 +27,8 @@ public:
     WaveScheduleView getWaveSchedule() const override { return {}; }
     float getClock() const override { return 0.0f; }
     void setTime(float) override {}
+    int countMainWaves() const override { return 0; }
+    int getFinishedWaves() const override { return 0; }
     void step(float) override {}
     void updateParticles(float) override {}
     UnitView* findUnitAt(float, float) const override { return nullptr; }

@@ -109,7 +109,7 @@ public:
     void updateUnitModifiers(float dt);
     // Every unit whose draw position lies within size * 0.5 of (x, y).
     void collectUnitsNear(float x, float y, float size, std::vector<UnitView*>& out) const;
-    int countMainWaves() const;
+    int countMainWaves() const override;
     // The clock of the manager and of every active wave.
     void setTime(float t) override;
     float firstSpawnTime() const;
@@ -119,7 +119,7 @@ public:
     const std::vector<std::unique_ptr<OstrelWaveProto>>& getWaves() const { return mWaves; }
     const std::vector<std::unique_ptr<UnitView>>& getUnitList() const { return mUnits; }
     int getNextWaveIndex() const { return mNextWaveIndex; }
-    int getFinishedWaves() const { return mFinishedWaves; }
+    int getFinishedWaves() const override { return mFinishedWaves; }
     float getClock() const override { return mClock; }
 
 private:

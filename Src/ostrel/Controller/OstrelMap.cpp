@@ -3,8 +3,11 @@
 #include "Core/Render/BMFont.h"
 #include "Core/Render/ParticleEmitter.h"
 #include "Core/Render/ParticleSystem.h"
+#include "Src/ostrel/Combat/OstrelModifier.h"
 #include "Core/Render/RenderTarget.h"
 #include "Src/ostrel/Combat/OstrelTowerSpecial.h"
+#include "Src/ostrel/Combat/SpecialList.h"
+#include "Src/ostrel/Combat/WaveManager.h"
 #include "Src/ostrel/Content/AnimationPlayer.h"
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Content/EffectHandle.h"
@@ -14,6 +17,7 @@
 #include "Src/ostrel/Controller/FloatingPopups.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
 #include "Src/ostrel/Controller/WaveHint.h"
+#include "Src/ostrel/Hud/HUD.h"
 #include "Src/ostrel/Map/BuildSpot.h"
 #include "Src/ostrel/Map/LevelScene.h"
 #include "Src/ostrel/Map/LevelWallet.h"
@@ -27,6 +31,7 @@
 #include "Src/ostrel/Progress/PlayerProgress.h"
 #include "Src/ostrel/Progress/UnlockTable.h"
 #include "Src/ostrel/Progress/UpgradeList.h"
+#include "Src/ostrel/Screens/ScreenFactory.h"
 #include "Src/ostrel/Tables/GameTables.h"
 
 namespace
@@ -60,18 +65,22 @@ void updateEffectList(EffectList& effects, float dt)
 } // namespace
 
 OstrelMap::OstrelMap()
-    : mPoints(std::make_unique<OstrelPointList>()), mLinks(std::make_unique<OstrelLinkList>()),
-      mBuildSpots(std::make_unique<BuildSpotList>()),
+    : mPickUps(std::make_unique<SpecialList>()), mPoints(std::make_unique<OstrelPointList>()),
+      mLinks(std::make_unique<OstrelLinkList>()), mBuildSpots(std::make_unique<BuildSpotList>()),
       mDecorations(std::make_unique<DecorationList>(mDecorationEffects)),
       mSpriteEffects(std::make_unique<SpriteList>()), mGraph(*mPoints, *mLinks),
       mPathCache(std::make_unique<PathCache>(mGraph))
 {
 }
 
-// The menu goes first; the members then go in reverse order: the scene
-// before the spots its entries point at, the decorations before the effect
-// list they start effects into, the owned collaborators last. A controller
-// of the game's own start also empties the sprite catalogue.
+// The menu goes first, then the fight: the map modifiers let their effects
+// go while the effect lists still exist, and the wave manager of the game's
+// own start deletes its units while the controller they talk to is whole;
+// the HUD's windows go while what they reach lives. The members then go in
+// reverse order: the scene before the spots its entries point at, the
+// decorations before the effect list they start effects into, the owned
+// collaborators last. A controller of the game's own start also empties the
+// sprite catalogue.
 OstrelMap::~OstrelMap()
 {
     if (mContextMenu != nullptr)
@@ -84,6 +93,14 @@ OstrelMap::~OstrelMap()
     {
         mServices.mTutorial->hideStep();
     }
+    if (mOwnedCombat != nullptr)
+    {
+        mOwnedCombat->clearLevel();
+        mOwnedCombat.reset();
+    }
+    mMapModifiers.clear();
+    mPickUps->clear();
+    mOwnedHud.reset();
     deleteDrawItems();
     if (mOwnedTables != nullptr)
     {
@@ -128,6 +145,10 @@ void OstrelMap::startUp(const ControllerServices& ports)
     }
     mGameMode = services.mProgress->getGameMode();
     services.mTables->load();
+    if (services.mHud == nullptr)
+    {
+        services.mHud = makeHud(services);
+    }
     attach(services);
     for (const wchar_t* name : {L"speed_btn_ac", L"pause_btn_ac", L"play_btn_ac", L"options_btn_ac"})
     {
@@ -145,7 +166,44 @@ void OstrelMap::attach(const ControllerServices& services)
     mWallet = std::make_unique<LevelWallet>(*mServices.mHud, *mServices.mProgress);
     mWallet->mGems = mServices.mProgress->getGems();
     mWaveHint = std::make_unique<WaveHint>();
+    if (mServices.mCombat == nullptr)
+    {
+        // The waves and their units, talking to this controller and running
+        // its map modifiers and pick-ups.
+        mOwnedCombat = std::make_unique<WaveManager>(*this, *mServices.mHud, *mWaveHint,
+                                                     *mServices.mTutorial);
+        mOwnedCombat->setUnitWorld(this);
+        mOwnedCombat->setLevelLists(&mMapModifiers, mPickUps.get());
+        mServices.mCombat = mOwnedCombat.get();
+    }
     mPopups = std::make_unique<FloatingPopups>();
+    mScreenContext.mWallet = mWallet.get();
+}
+
+// The HUD over the board, this controller and the screens' factory; the
+// screens reach the rest of the game through the collaborators of the start.
+HudPort* OstrelMap::makeHud(const ControllerServices& services)
+{
+    mHudContext.mBoard = services.mBoard;
+    mHudContext.mScreen = this;
+    mHudContext.mController = this;
+    mOwnedWindows = std::make_unique<ScreenFactory>(mScreenContext);
+    mHudContext.mWindows = mOwnedWindows.get();
+    mHudContext.mProgress = services.mProgress;
+    mHudContext.mTutorial = services.mTutorial;
+    mOwnedHud = std::make_unique<HUD>(&mHudContext);
+    mHudContext.mStack = mOwnedHud.get();
+
+    mScreenContext.mHud = &mHudContext;
+    mScreenContext.mHudPort = mOwnedHud.get();
+    mScreenContext.mGame = this;
+    mScreenContext.mProgress = services.mProgress;
+    mScreenContext.mSetup = &services.mTables->getSetup();
+    mScreenContext.mUpgrades = services.mUpgrades;
+    mScreenContext.mUnlocks = services.mUnlocks;
+    mScreenContext.mTutorial = services.mTutorial;
+    mScreenContext.mEffects = this;
+    return mOwnedHud.get();
 }
 
 void OstrelMap::setWalletGems(int gems)

@@ -4,12 +4,19 @@
 #include "Core/Base/Transform.h"
 #include "Src/ostrel/Controller/ControllerServices.h"
 #include "Src/ostrel/Controller/UiPictures.h"
+#include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Map/DecorationEffect.h"
 #include "Src/ostrel/Map/MapGraph.h"
+#include "Src/ostrel/Ports/CheatKeys.h"
 #include "Src/ostrel/Ports/FrameQueue.h"
 #include "Src/ostrel/Ports/GameContext.h"
+#include "Src/ostrel/Ports/HudController.h"
 #include "Src/ostrel/Ports/ScreenRectSource.h"
+#include "Src/ostrel/Ports/UnitWorld.h"
+#include "Src/ostrel/Ports/WaveWorld.h"
+#include "Src/ostrel/Ports/WorldEffects.h"
 #include "Src/ostrel/Ports/TutorialCommands.h"
+#include "Src/ostrel/Screens/ScreenContext.h"
 
 #include <memory>
 #include <string>
@@ -33,6 +40,11 @@ class AnimationPlayer;
 class BuildSpotList;
 class FloatingPopups;
 class GameTables;
+class HUD;
+class HudPort;
+class ScreenFactory;
+class SpecialList;
+class WaveManager;
 struct MenuContext;
 class PlayerProgress;
 class TowerContextMenu;
@@ -88,11 +100,17 @@ bool compareDrawDepth(const OstrelFrameEntry* a, const OstrelFrameEntry* b);
 // build spots, scene, wallet and lives, the level flow from loading to
 // victory or defeat, and the spawning of units. The world objects of the
 // combat, the HUD, the board, the tutorial and the application are reached
-// through its services.
+// through its services. It is the world the waves and their units talk to,
+// and the controller the HUD and its screens see.
 class OstrelMap : public GameContext,
                   public ScreenRectSource,
                   public FrameQueue,
-                  public TutorialCommands
+                  public TutorialCommands,
+                  public HudController,
+                  public WorldEffects,
+                  public CheatKeys,
+                  public WaveWorld,
+                  public UnitWorld
 {
 public:
     static constexpr int kLives = 25;
@@ -108,11 +126,13 @@ public:
     // The game's own start: the tables, progress store, upgrades and unlocks
     // are made and owned here (those the ports leave null), the game
     // resources loaded, the sound tags read, the sheets loaded, the speed
-    // effects started; then attach.
+    // effects started; then attach. Without a HUD port the real HUD is made,
+    // with the screens' factory.
     void startUp(const ControllerServices& ports);
     // The collaborators; the wallet is made over the HUD and the progress
     // store, with the profile's gems, and the wave hint and the popups with
-    // the interface pictures.
+    // the interface pictures. Without a combat port the wave manager is made
+    // here, over this controller, its map modifiers and its pick-ups.
     void attach(const ControllerServices& services);
     const ControllerServices& getServices() const { return mServices; }
 
@@ -122,10 +142,70 @@ public:
     int getGameMode() const override { return mGameMode; }
     void setGameMode(int mode) override { mGameMode = mode; }
     void setWalletGems(int gems) override;
+
+    // HudController
+    float getGameSpeed() const override { return mGameSpeed; }
+    float getMaxLives() const override { return mMaxLives; }
+    int getMoney() const override;
+    int getGems() const override;
+    int getMainWaveCount() const override;
+    int getFinishedMainWaves() const override;
+    bool hasAimedSpell() const override { return mAimedSpell >= 0; }
+    int getTowerCount() const override;
+    // The shop's way back.
+    void setReturnScreen(const std::wstring& name) override { shopReturnScreen() = name; }
+    void setMessageReturnState(int state) override { mMessageReturnState = state; }
+    void setLevelIndex(int level) override { mLevelIndex = level; }
+    int getStoredGameMode() override;
+    int getLevelCount() const override;
+    int getHardcoreLevelCount() const override;
+    const DataSheets* getSheets() const override;
+    const UpgradeList* getUpgrades() const override { return mServices.mUpgrades; }
+
+    // WorldEffects: the decorations' effects stop making particles.
+    void finishSecondList() override;
+    // CheatKeys
+    void enableCheatKeys() override { mCheatKeysEnabled = true; }
+    bool areCheatKeysEnabled() const { return mCheatKeysEnabled; }
+
+    // WaveWorld
+    bool findSpawnPoint(WavePoint& out) const override;
+    bool findPoint(int id, WavePoint& out) const override;
+    const ObjectProto* findProto(int id) const override { return findUnitProto(id); }
+    UnitView* spawnUnit(WaveEntryView& entry, const WavePoint& point) override;
+    float getLives() const override { return mLives; }
+    void addMoney(int amount) override;
+    float getDropChanceOverride() const override { return mDropChanceOverride; }
+    // A gem flying from the point to a landing place near it; in the
+    // tutorial it lies at once.
+    void addCrystall(const math::Point3& at) override;
+
+    // UnitWorld
+    const ObjectProto* findUnitProto(int id) const override;
+    float getKillRewardFactor() const override { return mKillRewardFactor; }
+    void addKillReward(int gold, const math::Point3& point) override;
+    void addPopup(float x, float y, int kind, const std::wstring& text) override;
+    void startWorldEffect(const std::wstring& name, float x, float y) override;
+    int startLoopingWorldEffect(const std::wstring& name, float x, float y) override;
+    void finishWorldEffect(int handle) override;
+    void setWorldEffectSpeed(int handle, float speed) override;
+    float getUpgradedSpeed(int id) const override;
+    void addMapModifier(std::unique_ptr<OstrelModifier> modifier) override;
+    void playSound(const std::wstring& tag) override;
+    void addSpriteEffect(const std::wstring& description, float x, float y,
+                         const FollowTarget* follow) override;
+    bool findPointPosition(int id, math::Point3& out) const override;
+    float getLinkLength(int from, int to) const override;
+    std::vector<PathSample*> findLanePath(int from, int to, int offset) override;
+    bool findGoalPoint(math::Point3& out) const override;
+    std::vector<OstrelUnit*> getUnits() const override;
+    std::vector<CombatTower*> getTowers() const override;
+    void spawnCarriedUnits(OstrelUnit& carrier, int count) override;
+    OstrelUnit* spawnUnit(WaveEntryView& entry, int pointId) override;
     // ScreenRectSource
     math::Rect<float> getScreenRect() override { return mScreenRect; }
     // FrameQueue
-    // TutorialCommands
+    // TutorialCommands (and HudController's speed)
     void setGameSpeed(float speed) override { mGameSpeed = speed; }
     void refreshSpeedButtons() override;
     void setDropChanceOverride(float chance) override { mDropChanceOverride = chance; }
@@ -177,7 +257,7 @@ public:
     // "ostrel/levels_<normal|hardcore>/level_EE_LL.xml", hardcore in mode 3.
     static std::wstring getLevelPath(int episode, int level, int mode);
     // Starts the current episode's current level in the current mode.
-    void startLevel();
+    void startLevel() override;
     // Resets the level state and loads the level again. A level that does
     // not load is never played: the player is sent to the level select with
     // a message, and false is returned.
@@ -199,22 +279,22 @@ public:
     UnitView* spawnUnit(WaveEntryView& entry, const OstrelPoint* spawn);
     // The passengers of a carrier that died, spread behind it on its link.
     void spawnCarriedUnits(UnitView& carrier, int count);
-    void onUnitReachedGoal(UnitView& unit);
+    void onUnitReachedGoal(UnitView& unit) override;
     // Everything that points at the unit lets it go; called before it goes.
-    void forgetUnit(UnitView& unit);
+    void forgetUnit(UnitView& unit) override;
     // The unit's upper-layer flag from the point it is at.
-    void updateUpperLayer(UnitView& unit) const;
+    void updateUpperLayer(UnitView& unit) const override;
     bool isTowerBlocked(const TowerView& tower) const;
     bool isTowerDebuffed(const TowerView& tower) const;
 
     // The end of a level; each acts only while the level is being played.
-    void onVictory();
+    void onVictory() override;
     void onDefeat();
     // Scales enemy health: -0.1 in mode 0, +0.1 in mode 2, else 0.
-    float getDifficultyBonus() const;
+    float getDifficultyBonus() const override;
 
-    void setScreenState(int state) { mScreenState = state; }
-    int getScreenState() const { return mScreenState; }
+    void setScreenState(int state) override { mScreenState = state; }
+    int getScreenState() const override { return mScreenState; }
 
     // The frame: the world advances by the game speed only while a level is
     // played; the HUD, the tutorial, the menu and the combo run in real time.
@@ -248,7 +328,7 @@ public:
     void setPendingUpgrade(TowerView* tower, int levelId, float price);
     // What the context menus read.
     MenuContext getMenuContext() const;
-    UpgradeState getUpgradeState() const;
+    UpgradeState getUpgradeState() const override;
 
     // The shop's way back, for the whole run: "game", "episodes", "levels",
     // "mmenu" or empty.
@@ -261,6 +341,14 @@ private:
     std::unique_ptr<UpgradeList> mOwnedUpgrades;
     std::unique_ptr<PlayerProgress> mOwnedProgress;
     std::unique_ptr<UnlockTable> mOwnedUnlocks;
+    // The HUD, its screens' factory and the wave manager of the game's own
+    // start, with what the HUD's windows and the screens reach.
+    HudContext mHudContext;
+    ScreenContext mScreenContext;
+    std::unique_ptr<ScreenFactory> mOwnedWindows;
+    std::unique_ptr<HUD> mOwnedHud;
+    std::unique_ptr<WaveManager> mOwnedCombat;
+    bool mCheatKeysEnabled = false;
 
 public:
     // The fields of the level and its flow.
@@ -295,6 +383,10 @@ public:
     // second the decorations' effects.
     EffectList mWorldEffects;
     EffectList mDecorationEffects;
+    // The modifiers the fight hands to the map (portals, boosts) and the
+    // gems lying on it; the wave manager runs and clears them.
+    std::vector<std::unique_ptr<OstrelModifier>> mMapModifiers;
+    std::unique_ptr<SpecialList> mPickUps;
     std::vector<std::unique_ptr<render::ParticleEmitter>> mFreeEmitters;
     std::unique_ptr<OstrelPointList> mPoints;
     std::unique_ptr<OstrelLinkList> mLinks;
@@ -362,6 +454,9 @@ private:
     bool readLevelFile(const tinyxml2::XMLDocument& document);
     void placeSpots();
     void clearLevel();
+    HudPort* makeHud(const ControllerServices& services);
+    // The link joining the map points of the ids; null when there is none.
+    const OstrelLink* findLinkBetween(int from, int to) const;
     void failLevelLoad();
     void playMusicOfEpisode() const;
     // A one-shot effect: among the free emitters, or in the first

@@ -30,11 +30,6 @@ constexpr float kGoldPerGem = 50.0f;
 constexpr float kTowerReach = 50.0f;
 constexpr int kInstantSpell = 4; // the spell button whose spell needs no aim
 
-void playSound(const wchar_t* tag)
-{
-    w7::SoundTags::Instance()->play(tag);
-}
-
 math::Point3 entryCentre(const SpotEntry& entry)
 {
     return {entry.mRect.x + 0.5f * entry.mRect.width, entry.mRect.y + 0.5f * entry.mRect.height,

@@ -82,8 +82,7 @@ UnitView* OstrelMap::spawnUnit(WaveEntryView& entry, const OstrelPoint* spawn)
         unit->mDrawPosition = unit->mPosition;
         return unit;
     }
-    unit->mLinkLength =
-        getLinkLength(mLinks->findLink(*mPoints->findPoint(route[0]), *mPoints->findPoint(route[1])));
+    unit->mLinkLength = getLinkLength(route[0], route[1]);
     updateUpperLayer(*unit);
     return unit;
 }

@@ -125,6 +125,10 @@ public:
     // The wave clock; setting it starts what is due at that time.
     virtual float getClock() const = 0;
     virtual void setTime(float t) = 0;
+    // The waves not linked to start with another one, and how many waves
+    // have finished.
+    virtual int countMainWaves() const = 0;
+    virtual int getFinishedWaves() const = 0;
     // The spell of the id cast at the map point.
     virtual void castSpell(int spellId, float x, float y) = 0;
 

@@ -57,5 +57,5 @@ public:
     // the player bought and unlocked.
     virtual const DataSheets* getSheets() const = 0;
     virtual const UpgradeList* getUpgrades() const = 0;
-    virtual UpgradeState getUpgradeState() = 0;
+    virtual UpgradeState getUpgradeState() const = 0;
 };

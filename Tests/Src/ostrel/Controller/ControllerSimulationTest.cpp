@@ -1,3 +1,4 @@
+#include "Src/ostrel/Combat/WaveManager.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
 #include "Src/ostrel/Controller/WaveHint.h"
@@ -19,20 +20,30 @@ namespace
 constexpr float kDt = 1.0f / 60.0f;
 
 // The first level of the generated data set played through the controller's
-// own frame and input at a fixed frame time, with the combat driver standing
-// in for the fight and a scripted HUD.
+// own frame and input at a fixed frame time with a scripted HUD: the fight is
+// the controller's own wave manager and enemy units, or, where towers must
+// kill, the combat driver.
 class ControllerSimulationTest : public testing::Test
 {
 protected:
+    enum Fight
+    {
+        kOwnFight,
+        kDriver,
+    };
+
     // False when there is no generated data set.
-    bool Start(int mode)
+    bool Start(int mode, Fight fight)
     {
         if (!mWorld.CopyGeneratedData())
         {
             return false;
         }
-        OstrelMap& map = mWorld.Start();
-        mWorld.mCombat.bind(map);
+        OstrelMap& map = fight == kOwnFight ? mWorld.StartFight() : mWorld.Start();
+        if (fight == kDriver)
+        {
+            mWorld.mCombat.bind(map);
+        }
         mWorld.mHud.mScreenState = &map.mScreenState;
         map.mResourcesLoaded = true;
         map.mGameMode = mode;
@@ -70,9 +81,9 @@ protected:
     void Report(const char* what)
     {
         const LevelWallet& wallet = *Map().mWallet;
-        std::cout << what << ": " << mWorld.mCombat.mSpawns << " spawns, " << mWorld.mCombat.mKills
-                  << " kills, " << mWorld.mCombat.mLeaks << " leaks, money " << wallet.mMoney
-                  << ", lives " << Map().mLives << "\n";
+        std::cout << what << ": kill money " << wallet.mKillMoney << ", "
+                  << wallet.mLeakedCount << " leaks, money " << wallet.mMoney << ", lives "
+                  << Map().mLives << "\n";
     }
 
     test::LevelWorld mWorld;
@@ -80,7 +91,7 @@ protected:
 
 TEST_F(ControllerSimulationTest, ABuiltTowerAndAnEarlyWaveWinTheLevel)
 {
-    if (!Start(1))
+    if (!Start(1, kDriver))
     {
         GTEST_SKIP() << "no generated data root";
     }
@@ -124,20 +135,17 @@ TEST_F(ControllerSimulationTest, ABuiltTowerAndAnEarlyWaveWinTheLevel)
 
 TEST_F(ControllerSimulationTest, UndefendedInHardcoreTheFirstLeakLosesTheLevel)
 {
-    if (!Start(kHardcoreMode))
+    if (!Start(kHardcoreMode, kOwnFight))
     {
         GTEST_SKIP() << "no generated data root";
     }
     OstrelMap& map = Map();
-    while (!mWorld.mCombat.mTowers.empty())
-    {
-        map.sellTower(*mWorld.mCombat.mTowers.back());
-    }
+    EXPECT_EQ(map.getTowerCount(), 0); // the waves alone place no tower
     ASSERT_TRUE(PlayToTheEnd());
     Report("defeat run");
     EXPECT_EQ(map.getScreenState(), kStateLost);
-    EXPECT_EQ(mWorld.mCombat.mLeaks, 1);
-    EXPECT_EQ(mWorld.mCombat.mKills, 0);
+    EXPECT_EQ(map.mWallet->mLeakedCount, 1);
+    EXPECT_EQ(map.mWallet->mKillMoney, 0);
     EXPECT_EQ(map.mLives, 0.0f);
     EXPECT_EQ(mWorld.mHud.Starting(L"pushResultWindow"),
               std::vector<std::wstring>{L"pushResultWindow defeat"});
@@ -145,23 +153,21 @@ TEST_F(ControllerSimulationTest, UndefendedInHardcoreTheFirstLeakLosesTheLevel)
 
 TEST_F(ControllerSimulationTest, TheGameSpeedScalesHowFarTheWorldGoesAndFocusLossStopsIt)
 {
-    if (!Start(1))
+    if (!Start(1, kOwnFight))
     {
         GTEST_SKIP() << "no generated data root";
     }
     OstrelMap& map = Map();
-    while (!mWorld.mCombat.mTowers.empty())
-    {
-        map.sellTower(*mWorld.mCombat.mTowers.back());
-    }
+    const WaveManager& waves = mWorld.Waves();
     Frames(1); // the hint marks the first wave
     PressHint();
-    while (mWorld.mCombat.mUnits.empty())
+    for (int i = 0; i < 600 && waves.getUnitList().empty(); ++i)
     {
         Frames(1);
     }
+    ASSERT_FALSE(waves.getUnitList().empty());
     Frames(60); // well on its way
-    const UnitView& unit = *mWorld.mCombat.mUnits.front();
+    const UnitView& unit = *waves.getUnitList().front();
     auto stride = [&]
     {
         const math::Point3 from = unit.mPosition;
@@ -179,13 +185,13 @@ TEST_F(ControllerSimulationTest, TheGameSpeedScalesHowFarTheWorldGoesAndFocusLos
     map.onDeactivate();
     EXPECT_EQ(map.getScreenState(), kStateIngameMenu);
     EXPECT_EQ(map.mGameSpeed, 0.0f);
-    const float clock = mWorld.mCombat.getClock();
+    const float clock = waves.getClock();
     const math::Point3 at = unit.mPosition;
     for (int i = 0; i < 30; ++i)
     {
         map.update(kDt);
     }
-    EXPECT_EQ(mWorld.mCombat.getClock(), clock);
+    EXPECT_EQ(waves.getClock(), clock);
     EXPECT_EQ(unit.mPosition.x, at.x);
 }
 

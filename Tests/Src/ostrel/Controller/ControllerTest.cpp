@@ -1,6 +1,9 @@
 #include "Src/ostrel/Combat/OstrelTowerSpecial.h"
+#include "Src/ostrel/Combat/WaveManager.h"
 #include "Src/ostrel/Controller/FloatingPopups.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
+#include "Src/ostrel/Hud/HUD.h"
+#include "Src/ostrel/Screens/HUDMainMenu.h"
 #include "Src/ostrel/Map/LevelWallet.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
 #include "Src/ostrel/Tables/GameTables.h"
@@ -42,6 +45,16 @@ protected:
             }
         }
         return {calls, passedOn};
+    }
+    // The ports the game's own start always takes: board, tutorial,
+    // application and map drawing.
+    ControllerServices StartPorts()
+    {
+        ControllerServices ports;
+        ports.mBoard = &mWorld.mBoard;
+        ports.mTutorial = &mWorld.mTutorial;
+        ports.mApp = &mWorld.mApp;
+        return ports;
     }
 };
 
@@ -228,12 +241,9 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesItsCollaboratorsAndSurvivesMissingEf
     Start();
     {
         OstrelMap map;
-        ControllerServices ports;
+        ControllerServices ports = StartPorts();
         ports.mHud = &mWorld.mHud;
-        ports.mBoard = &mWorld.mBoard;
         ports.mCombat = &mWorld.mCombat;
-        ports.mTutorial = &mWorld.mTutorial;
-        ports.mApp = &mWorld.mApp;
         map.startUp(ports);
         EXPECT_TRUE(map.mResourcesLoaded);
         EXPECT_NE(map.getServices().mTables, nullptr);
@@ -250,6 +260,37 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesItsCollaboratorsAndSurvivesMissingEf
         map.mAimedSpell = 0;
         map.update(0.1f);
         map.updateSpeedButtons();
+    }
+    EXPECT_EQ(mWorld.mTutorial.mCalls.back(), L"hideStep");
+}
+
+// Without HUD and combat ports the game's own start makes the HUD, whose
+// screens come from the screens' factory, and the wave manager, whose world
+// is the controller.
+TEST_F(ControllerTest, TheGamesOwnStartMakesTheHudAndTheWavesThePortsLeaveOpen)
+{
+    Start();
+    {
+        OstrelMap map;
+        map.startUp(StartPorts());
+        auto* hud = dynamic_cast<HUD*>(map.getServices().mHud);
+        auto* waves = dynamic_cast<WaveManager*>(map.getServices().mCombat);
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(waves, nullptr);
+
+        hud->showMainMenu();
+        hud->update(0.1f);
+        EXPECT_EQ(map.getScreenState(), kStateMainMenu);
+        ASSERT_EQ(hud->getWindows().size(), 1u);
+        EXPECT_NE(dynamic_cast<HUDMainMenu*>(hud->getWindows().back().get()), nullptr);
+
+        // A gem the waves drop lies in the controller's pick-ups, which the
+        // wave manager reaches.
+        WaveWorld& world = map;
+        world.addCrystall({100.0f, 100.0f, 0.0f});
+        EXPECT_EQ(waves->getPickUps().size(), 1u);
+        waves->clearLevel();
+        EXPECT_TRUE(waves->getPickUps().empty());
     }
     EXPECT_EQ(mWorld.mTutorial.mCalls.back(), L"hideStep");
 }

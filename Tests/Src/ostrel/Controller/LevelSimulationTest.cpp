@@ -1,3 +1,6 @@
+#include "Src/ostrel/Combat/OstrelUnit.h"
+#include "Src/ostrel/Combat/OstrelWaves.h"
+#include "Src/ostrel/Combat/WaveManager.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Map/LaneGeometry.h"
 #include "Src/ostrel/Map/LevelWallet.h"
@@ -24,19 +27,18 @@ struct Outcome
     int mEntries = 0;
     int mLanesMissing = 0;
     int mKills = 0;
-    int mRewards = 0;
-    int mLeaks = 0;
+    int mWipeAwards = 0;
     int mState = kStatePlaying;
     bool mDefeatFrameClaimedVictory = false;
 };
 
-// The first level of the generated data set played at a fixed frame time:
-// a wave driver spawns each wave's entries at their times, one wave after
-// the other; units walk their lanes with the map's own lane walking; every
-// unit but each killEvery-th one is killed after walking for three seconds.
-// The driver declares victory once the last wave is over and no unit is
-// left; it also claims one in the frame a defeat happens, as a wave manager
-// whose last wave ended in that frame would, and that must not count.
+// The first level of the generated data set played through the controller's
+// frame at a fixed frame time, with its own wave manager and enemy units:
+// the waves spawn their entries, the units walk their lanes, and every unit
+// but each killEvery-th one is struck down after walking for three seconds.
+// In the frame a defeat happens a victory is claimed as well, as a wave
+// manager whose last wave ended in that frame would, and that must not
+// count.
 class LevelSimulation
 {
 public:
@@ -47,14 +49,16 @@ public:
 
     Outcome run()
     {
-        for (const auto& wave : mWorld.mCombat.mWaves)
-        {
-            mOutcome.mEntries += int(wave.mEntries.size());
-        }
         for (int frame = 0; frame < 60 * 60 * 20 && mMap.getScreenState() == kStatePlaying;
              ++frame)
         {
             step();
+        }
+        // Entries added at run time (passengers) count too.
+        for (const auto& wave : mWorld.Waves().getWaves())
+        {
+            mOutcome.mEntries += int(wave->mEntries.size());
+            mOutcome.mWipeAwards += wave->mWipeAwardPaid ? wave->mWipeAward : 0;
         }
         mOutcome.mState = mMap.getScreenState();
         return mOutcome;
@@ -63,125 +67,57 @@ public:
 private:
     struct Walker
     {
-        std::vector<PathSample*> mLane;
         float mAge = 0.0f;
         bool mDoomed = false;
+        bool mStruck = false;
     };
 
-    int offsetOf(const UnitView& unit) const { return laneOffsetForY(unit.mEntry->mY); }
-
-    void spawnDueEntries()
+    // A unit seen for the first time: its first link must have a lane.
+    Walker& follow(const UnitView& unit)
     {
-        if (mWave >= mWorld.mCombat.mWaves.size())
+        auto [found, isNew] = mWalkers.try_emplace(unit.mEntry);
+        Walker& walker = found->second;
+        if (isNew)
         {
-            return;
-        }
-        auto& wave = mWorld.mCombat.mWaves[mWave];
-        const OstrelPoint* spawn = wave.mSpawner == -1 ? mMap.mPoints->findSpawnPoint()
-                                                       : mMap.mPoints->findPoint(wave.mSpawner);
-        for (const auto& entry : wave.mEntries)
-        {
-            if (entry->mSpawned != 0 || float(wave.mTimeout) + entry->mX / 45.0f > mWaveClock)
-            {
-                continue;
-            }
-            UnitView* unit = mMap.spawnUnit(*entry, spawn);
-            ASSERT_NE(unit, nullptr);
-            entry->mState = WaveEntryView::kSpawned;
             ++mOutcome.mSpawns;
-            Walker& walker = mWalkers[unit];
-            walker.mLane = mMap.lanePath(test::linkOfUnit(mMap, *unit), offsetOf(*unit));
             walker.mDoomed = mOutcome.mSpawns % mKillEvery != 0;
-            mOutcome.mLanesMissing += walker.mLane.empty() ? 1 : 0;
+            const bool walksLanes = unit.mPath.size() >= 2 && !unit.getProto()->mStraight;
+            if (walksLanes &&
+                mMap.findLanePath(unit.mPath[0], unit.mPath[1], laneOffsetForY(unit.mEntry->mY))
+                    .empty())
+            {
+                ++mOutcome.mLanesMissing;
+            }
         }
-    }
-
-    void walk(UnitView& unit, Walker& walker)
-    {
-        const int link = unit.mPathIndex;
-        if (test::walkLane(mMap, unit, walker.mLane, kFrame))
-        {
-            ++mOutcome.mLeaks;
-        }
-        else if (unit.mPathIndex != link)
-        {
-            mOutcome.mLanesMissing += walker.mLane.empty() ? 1 : 0;
-        }
-    }
-
-    void kill(UnitView& unit)
-    {
-        const int reward = int(unit.getProto()->mCost);
-        mMap.mWallet->addKillReward(reward, unit.mDrawPosition);
-        mOutcome.mRewards += reward;
-        ++mOutcome.mKills;
-        unit.mState = UnitView::kDying;
-        unit.mInPlay = 0;
+        return walker;
     }
 
     void step()
     {
         const bool playing = mMap.getScreenState() == kStatePlaying;
-        mWaveClock += kFrame;
-        spawnDueEntries();
-        for (UnitView* unit : mWorld.mCombat.getUnits())
+        mMap.update(kFrame);
+        for (UnitView* view : mWorld.Waves().getUnits())
         {
-            Walker& walker = mWalkers[unit];
+            Walker& walker = follow(*view);
             walker.mAge += kFrame;
-            if (walker.mDoomed && walker.mAge >= 3.0f)
+            if (walker.mDoomed && !walker.mStruck && walker.mAge >= 3.0f && view->isLive())
             {
-                kill(*unit);
-            }
-            else if (unit->mInPlay != 0)
-            {
-                walk(*unit, walker);
+                static_cast<OstrelUnit*>(view)->damage(1.0e9f);
+                walker.mStruck = true;
+                ++mOutcome.mKills;
             }
         }
-        for (UnitView* unit : mWorld.mCombat.getUnits())
-        {
-            if (unit->mInPlay == 0)
-            {
-                mWalkers.erase(unit);
-            }
-        }
-        mWorld.mCombat.removeUnitsOutOfPlay(mMap);
-        mMap.mWallet->update(kFrame);
         if (playing && mMap.getScreenState() == kStateLost)
         {
-            // The wave manager runs after the units in the same frame.
             mMap.onVictory();
             mOutcome.mDefeatFrameClaimedVictory = true;
-        }
-        endWave();
-    }
-
-    void endWave()
-    {
-        if (mWave < mWorld.mCombat.mWaves.size())
-        {
-            for (const auto& entry : mWorld.mCombat.mWaves[mWave].mEntries)
-            {
-                if (entry->mState != WaveEntryView::kKilled &&
-                    entry->mState != WaveEntryView::kReachedGoal)
-                {
-                    return;
-                }
-            }
-            ++mWave;
-            mWaveClock = 0.0f;
-        }
-        if (mWave >= mWorld.mCombat.mWaves.size() && mWorld.mCombat.mUnits.empty())
-        {
-            mMap.onVictory();
         }
     }
 
     test::LevelWorld& mWorld;
     OstrelMap& mMap;
     int mKillEvery;
-    size_t mWave = 0;
-    float mWaveClock = 0.0f;
-    std::map<const UnitView*, Walker> mWalkers;
+    std::map<const WaveEntryView*, Walker> mWalkers;
     Outcome mOutcome;
 };
 
@@ -195,16 +131,17 @@ protected:
         {
             return false;
         }
-        OstrelMap& map = mWorld.Start();
+        OstrelMap& map = mWorld.StartFight();
+        map.mResourcesLoaded = true;
         map.mGameMode = mode;
         map.startLevel();
         EXPECT_EQ(map.getScreenState(), kStatePlaying);
         mStartMoney = map.mWallet->mMoney;
         outcome = LevelSimulation(mWorld, killEvery).run();
         std::cout << "mode " << mode << ": " << outcome.mSpawns << " spawns, " << outcome.mKills
-                  << " kills, " << outcome.mLeaks << " leaks, leaked strength "
+                  << " kills, " << map.mWallet->mLeakedCount << " leaks, leaked strength "
                   << map.mWallet->mLeakedStrength << ", money " << map.mWallet->mMoney
-                  << " (start " << mStartMoney << ", rewards " << outcome.mRewards << ", combo "
+                  << " (start " << mStartMoney << ", kills " << map.mWallet->mKillMoney << ", combo "
                   << map.mWallet->mComboBonus << "), lives " << map.mLives << ", "
                   << (outcome.mState == kStateWon ? "victory" : "defeat") << "\n";
         return true;
@@ -225,12 +162,12 @@ TEST_F(LevelSimulationTest, ALevelPlayedToItsEndAddsUp)
     const LevelWallet& wallet = *map.mWallet;
     EXPECT_EQ(outcome.mLanesMissing, 0);
     EXPECT_EQ(outcome.mSpawns, outcome.mEntries);
-    EXPECT_EQ(outcome.mKills + outcome.mLeaks, outcome.mSpawns);
-    EXPECT_GT(outcome.mLeaks, 0);
-    EXPECT_EQ(wallet.mKillMoney, outcome.mRewards);
-    EXPECT_EQ(wallet.mMoney, mStartMoney + outcome.mRewards + wallet.mComboBonus);
+    EXPECT_EQ(outcome.mKills + wallet.mLeakedCount, outcome.mSpawns);
+    EXPECT_GT(wallet.mLeakedCount, 0);
+    EXPECT_GT(wallet.mKillMoney, 0);
+    EXPECT_EQ(wallet.mMoney,
+              mStartMoney + wallet.mKillMoney + wallet.mComboBonus + outcome.mWipeAwards);
     EXPECT_GT(wallet.mComboBonus, 0);
-    EXPECT_EQ(wallet.mLeakedCount, outcome.mLeaks);
     EXPECT_EQ(map.mLives, 25.0f - float(wallet.mLeakedStrength));
     EXPECT_EQ(outcome.mState, kStateWon);
     EXPECT_EQ(mWorld.mHud.Starting(L"pushResultWindow"),
@@ -247,7 +184,7 @@ TEST_F(LevelSimulationTest, InHardcoreTheFirstLeakLosesTheLevel)
         GTEST_SKIP() << "no generated data root";
     }
     EXPECT_EQ(outcome.mLanesMissing, 0);
-    EXPECT_EQ(outcome.mLeaks, 1);
+    EXPECT_EQ(mWorld.Map().mWallet->mLeakedCount, 1);
     EXPECT_EQ(outcome.mState, kStateLost);
     EXPECT_TRUE(outcome.mDefeatFrameClaimedVictory);
     EXPECT_EQ(mWorld.Map().mLives, 0.0f);

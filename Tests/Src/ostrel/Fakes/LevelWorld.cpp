@@ -3,6 +3,7 @@
 #include "Core/Base/Singletone.h"
 #include "Core/File/Profiles.h"
 #include "Platform/Audio/Audio.h"
+#include "Src/ostrel/Combat/WaveManager.h"
 #include "Src/ostrel/Content/OstrelResources.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
@@ -103,6 +104,21 @@ bool LevelWorld::CopyGeneratedData() const
 
 OstrelMap& LevelWorld::Start()
 {
+    return start(&mCombat);
+}
+
+OstrelMap& LevelWorld::StartFight()
+{
+    return start(nullptr);
+}
+
+WaveManager& LevelWorld::Waves()
+{
+    return dynamic_cast<WaveManager&>(*mMap->getServices().mCombat);
+}
+
+OstrelMap& LevelWorld::start(CombatPort* combat)
+{
     LogText::Capture(&mLog);
     mUser.Apply();
     new FakeGameApplication(&mRig.mRender); // owned by the singleton registry
@@ -122,7 +138,7 @@ OstrelMap& LevelWorld::Start()
     services.mUnlocks = mUnlocks.get();
     services.mHud = &mHud;
     services.mBoard = &mBoard;
-    services.mCombat = &mCombat;
+    services.mCombat = combat;
     services.mTutorial = &mTutorial;
     services.mApp = &mApp;
     mMap->attach(services);

@@ -18,6 +18,7 @@ class OstrelMap;
 class PlayerProgress;
 class UnlockTable;
 class UpgradeList;
+class WaveManager;
 
 namespace test
 {
@@ -49,6 +50,11 @@ public:
     // Loads the sprites, tables, upgrades and profiles and makes the
     // controller with its collaborators.
     OstrelMap& Start();
+    // As Start, with the controller's own wave manager and enemy units in
+    // the combat driver's place: the fight is the game's own.
+    OstrelMap& StartFight();
+    // The controller's wave manager after StartFight.
+    WaveManager& Waves();
 
     OstrelMap& Map() { return *mMap; }
     // Deletes the controller before the rest of the world.
@@ -68,6 +74,8 @@ public:
     RecordingAppPort mApp;
 
 private:
+    OstrelMap& start(CombatPort* combat);
+
     std::unique_ptr<GameTables> mTables;
     std::unique_ptr<UpgradeList> mUpgrades;
     std::unique_ptr<OstrelMap> mMap;

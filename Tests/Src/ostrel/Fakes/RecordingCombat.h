@@ -99,6 +99,9 @@ public:
     UnitView* findUnitAt(float x, float y) const override;
     float getClock() const override { return mClock; }
     void setTime(float t) override;
+    // Every wave is a main wave; mFinishedWaves is what the test sets.
+    int countMainWaves() const override { return int(mWaves.size()); }
+    int getFinishedWaves() const override { return mFinishedWaves; }
     void castSpell(int spellId, float x, float y) override;
     void updatePickUps(float dt) override;
     std::vector<OstrelTowerSpecial*> getPickUps() const override;
@@ -142,6 +145,7 @@ public:
     float mWorldTime = 0.0f; // the game time the combat steps were given
     float mParticleTime = 0.0f;
     int mSteps = 0;
+    int mFinishedWaves = 0;
     bool mTierUpdateAccepted = true;
     std::vector<OstrelFrameEntry> mGroundSprites;
     std::vector<OstrelFrameEntry> mUpperSprites;

@@ -40,7 +40,7 @@ public:
     void startLevel() override { mCalls.push_back("startLevel"); }
     const DataSheets* getSheets() const override { return mSheets; }
     const UpgradeList* getUpgrades() const override { return mUpgrades; }
-    UpgradeState getUpgradeState() override
+    UpgradeState getUpgradeState() const override
     {
         return UpgradeState{[this](int id) { return mBought.count(id) != 0 ? 0 : -1; },
                             [this](int id) { return mLocked.count(id) == 0; }};
