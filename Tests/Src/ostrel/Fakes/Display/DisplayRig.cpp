@@ -4,7 +4,9 @@
 #include "Core/Base/StringUtils.h"
 #include "Platform/D3D9/GlGraphicsSystem.h"
 #include "Src/ostrel/Hud/HudContext.h"
+#include "Tests/Helpers/GeneratedData.h"
 #include "Tests/Helpers/Render/ImageFiles.h"
+#include "Tests/Src/ostrel/Fakes/DataRoot.h"
 #include "Tests/Src/ostrel/Fakes/FakeGameApplication.h"
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
 
@@ -20,6 +22,20 @@ std::vector<const wchar_t*> BoardFonts()
 {
     return {kFontMain32Regular, kFontMain32Bold,      kFontMain42Regular,
             kFontMain42Bold,    kFontMain42Condensed, kFontTitle};
+}
+
+const char* DisplayRig::Missing() const
+{
+    return UseRealDisplay(mUser.Folder()) ? nullptr : "no X display";
+}
+
+const char* DisplayRig::Missing(const DataRoot& data) const
+{
+    if (const char* missing = Missing())
+    {
+        return missing;
+    }
+    return CopyGeneratedData(data.Dir()) ? nullptr : "no generated data set";
 }
 
 void DisplayRig::Open(const wchar_t* name)

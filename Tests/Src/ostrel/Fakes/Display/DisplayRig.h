@@ -21,6 +21,7 @@
 namespace test
 {
 
+class DataRoot;
 class RecordingBoard;
 
 // The fonts of the board that the game's windows draw their texts in.
@@ -36,8 +37,11 @@ public:
     {
     }
 
-    // False without an X display (the test then skips).
-    bool Available() const { return UseRealDisplay(mUser.Folder()); }
+    // What the test lacks here, so that it skips: the X display or, when it
+    // runs on a data root, the generated data set copied into it. Null when
+    // it can run.
+    const char* Missing() const;
+    const char* Missing(const DataRoot& data) const;
     // Opens the window named name, starts the renderer on it and makes the
     // fake game application over it. Fails the test when either fails.
     void Open(const wchar_t* name);

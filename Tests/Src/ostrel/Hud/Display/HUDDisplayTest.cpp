@@ -13,7 +13,6 @@
 #include "Src/ostrel/Hud/HUDSpellButton.h"
 #include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Tables/GameTables.h"
-#include "Tests/Helpers/GeneratedData.h"
 #include "Tests/Src/ostrel/Fakes/DataRoot.h"
 #include "Tests/Src/ostrel/Fakes/Display/DisplayRig.h"
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
@@ -44,33 +43,22 @@ class HUDDisplayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!mRig.Available())
+        if (const char* missing = mRig.Missing(mData))
         {
-            GTEST_SKIP() << "no X display";
-        }
-        if (!test::CopyGeneratedData(mData.Dir()))
-        {
-            GTEST_SKIP() << "no generated data set";
+            GTEST_SKIP() << missing;
         }
         base::MainLog::Instance()->AddOutput(std::make_unique<base::LogDebugOutput>());
         ASSERT_NO_FATAL_FAILURE(mRig.Open(L"HUDDisplayTest"));
         ASSERT_NO_FATAL_FAILURE(mRig.LoadFonts(test::BoardFonts(), mBoard));
         mTables.load();
         mController.mSheets = mTables.getSheets();
-        for (int spell = 0; spell < 5; ++spell)
-        {
-            const std::wstring folder = L"ostrel/spells/spell" + std::to_wstring(spell);
-            mPictures.emplace_back(loadGameImage(folder + L"_icon", nullptr));
-            mPictures.emplace_back(loadGameImage(folder + L"_cover", nullptr));
-            mSpells.mSpells[spell] = {3000 + spell, mPictures[mPictures.size() - 2].get(),
-                                      mPictures.back().get()};
-        }
+        mSpells.LoadPictures(5);
         mScreen.mRect = {-float(kDesignLeft), 0.0f, float(kWidth), float(kHeight)};
         mContext = {&mBoard, &mScreen, &mController, &mSpells, nullptr};
     }
     void TearDown() override
     {
-        mPictures.clear();
+        mSpells.DropPictures();
         mRig.Close();
     }
 
@@ -91,7 +79,6 @@ protected:
 
     test::DataRoot mData;
     test::DisplayRig mRig{kWidth, kHeight, kDesignLeft};
-    std::vector<std::unique_ptr<render::Image>> mPictures;
     GameTables mTables;
     test::RecordingBoard mBoard;
     test::RecordingScreenRect mScreen;

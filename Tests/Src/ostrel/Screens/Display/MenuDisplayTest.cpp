@@ -13,7 +13,6 @@
 #include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Screens/HUDMainMenu.h"
 #include "Src/ostrel/Screens/HUDModalMessage.h"
-#include "Tests/Helpers/GeneratedData.h"
 #include "Tests/Src/ostrel/Fakes/DataRoot.h"
 #include "Tests/Src/ostrel/Fakes/Display/DisplayRig.h"
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
@@ -36,13 +35,9 @@ class MenuDisplay : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!mRig.Available())
+        if (const char* missing = mRig.Missing(mData))
         {
-            GTEST_SKIP() << "no X display";
-        }
-        if (!test::CopyGeneratedData(mData.Dir()))
-        {
-            GTEST_SKIP() << "no generated data";
+            GTEST_SKIP() << missing;
         }
         ASSERT_NO_FATAL_FAILURE(mRig.Open(L"MenuDisplayTest"));
         audio::UseDevice(&mAudio);

@@ -22,7 +22,6 @@
 #include "Src/ostrel/Screens/HUDShopItemPlate.h"
 #include "Src/ostrel/Screens/HUDShopWindow.h"
 #include "Src/ostrel/Tables/GameTables.h"
-#include "Tests/Helpers/GeneratedData.h"
 #include "Tests/Src/ostrel/Fakes/DataRoot.h"
 #include "Tests/Src/ostrel/Fakes/Display/DisplayRig.h"
 #include "Tests/Src/ostrel/Fakes/RecordingAppPort.h"
@@ -51,13 +50,9 @@ class ProgressDisplayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!mRig.Available())
+        if (const char* missing = mRig.Missing(mData))
         {
-            GTEST_SKIP() << "no X display";
-        }
-        if (!test::CopyGeneratedData(mData.Dir()))
-        {
-            GTEST_SKIP() << "no generated data set";
+            GTEST_SKIP() << missing;
         }
         base::MainLog::Instance()->AddOutput(std::make_unique<base::LogDebugOutput>());
         ASSERT_NO_FATAL_FAILURE(mRig.Open(L"ProgressDisplayTest"));

@@ -80,9 +80,9 @@ class ScreensDisplay : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!mRig.Available())
+        if (const char* missing = mRig.Missing())
         {
-            GTEST_SKIP() << "no X display";
+            GTEST_SKIP() << missing;
         }
         test::OptionsLayout().Write(mWorld.mData.Dir(), "ostrel/options");
         WriteFont(mWorld.mData, "main_32_2");
