@@ -6,8 +6,8 @@
 #include "Core/Widget/BaseBoard.h"
 #include "Core/Widget/FrameManager.h"
 #include "Src/ostrel/Content/GameData.h"
-#include "Src/ostrel/Content/OstrelResources.h"
 #include "Src/ostrel/Content/OstrelButtonFrame.h"
+#include "Src/ostrel/Content/OstrelResources.h"
 #include "Src/ostrel/Hud/HUD.h"
 #include "Src/ostrel/Hud/HUDSpellButton.h"
 #include "Src/ostrel/Tables/GameTables.h"
@@ -84,14 +84,7 @@ protected:
         render::ParticleSystem::Instance()->Load("fx2.ptc", &mRig.mRender);
         mTables.load();
         mController.mSheets = mTables.getSheets();
-        for (int spell = 0; spell < 5; ++spell)
-        {
-            const std::wstring folder = L"ostrel/spells/spell" + std::to_wstring(spell);
-            mPictures.emplace_back(loadGameImage(folder + L"_icon", nullptr));
-            mPictures.emplace_back(loadGameImage(folder + L"_cover", nullptr));
-            mSpells.mSpells[spell] = {3000 + spell, mPictures[mPictures.size() - 2].get(),
-                                      mPictures.back().get()};
-        }
+        mSpells.LoadPictures(5);
         mContext.mController = &mController;
         mContext.mSpells = &mSpells;
         mContext.mWindows = &mFactory;
@@ -113,7 +106,7 @@ protected:
         }
         mScreenBoard.reset();
         mHud.reset();
-        mPictures.clear();
+        mSpells.DropPictures();
         test::HudTest::TearDown();
     }
 
@@ -137,7 +130,6 @@ protected:
     }
 
     GameTables mTables;
-    std::vector<std::unique_ptr<render::Image>> mPictures;
     test::RecordingHudController mController;
     test::RecordingSpellCatalog mSpells;
     test::RecordingWindowFactory mFactory{&mController};

@@ -1,21 +1,12 @@
 #pragma once
 
-#include "Core/File/Profiles.h"
 #include "Src/ostrel/Map/LevelWallet.h"
-#include "Src/ostrel/Progress/PlayerProgress.h"
 #include "Src/ostrel/Progress/UnlockTable.h"
-#include "Src/ostrel/Progress/UpgradeList.h"
 #include "Src/ostrel/Screens/ScreenContext.h"
-#include "Src/ostrel/Tables/GameTables.h"
 #include "Tests/Src/ostrel/Fakes/LayoutWriter.h"
-#include "Tests/Src/ostrel/Fakes/RecordingAppPort.h"
-#include "Tests/Src/ostrel/Fakes/RecordingGameContext.h"
 #include "Tests/Src/ostrel/Fakes/RecordingHud.h"
-#include "Tests/Src/ostrel/Fakes/RecordingHudController.h"
-#include "Tests/Src/ostrel/Fakes/RecordingTutorialSink.h"
 #include "Tests/Src/ostrel/Fakes/RecordingWorldEffects.h"
-#include "Tests/Src/ostrel/Fakes/UserDataRoot.h"
-#include "Tests/Src/ostrel/Hud/HudFixture.h"
+#include "Tests/Src/ostrel/Screens/ProgressStoreFixture.h"
 
 #include <memory>
 #include <string>
@@ -28,7 +19,7 @@ namespace test
 // per-user folder whose profiles.xml holds one current profile; fakes for
 // the HUD, the controller, the tutorial, the effects and the tab strips.
 // Tests write their data, then Start.
-class ProgressScreenTest : public HudTest
+class ProgressScreenTest : public ProgressStoreTest
 {
 protected:
     static constexpr const char* kProfile = "Player01234567890123456789";
@@ -41,7 +32,7 @@ protected:
 
     void SetUp() override
     {
-        HudTest::SetUp();
+        ProgressStoreTest::SetUp();
         mData.Write("ostrel/strings.csv", "episode0;Meadow\n"
                                           "episode1;Snowfield\n"
                                           "episode2;Ashlands\n"
@@ -61,13 +52,12 @@ protected:
                                           "HardcoreTitle;Hardcore\n"
                                           "HardcoreDescMessage;One life\n"
                                           "shop;Shop\n");
-        mContext.mController = &mController;
         mController.mMaxLives = 20.0f;
     }
     void TearDown() override
     {
         Stop();
-        HudTest::TearDown();
+        ProgressStoreTest::TearDown();
     }
 
     // Episode rows "episode;levels;hardcore levels;stars required;".
@@ -77,8 +67,7 @@ protected:
     void WriteProfile(const std::string& elements, const std::string& attributes = "") const
     {
         mUser.WriteProfiles(std::string("<Profiles currentProfile=\"") + kProfile +
-                            "\"><Profile name=\"" + kProfile + "\" " + attributes + ">" +
-                            elements +
+                            "\"><Profile name=\"" + kProfile + "\" " + attributes + ">" + elements +
                             "</Profile></Profiles>");
     }
     // The layouts of the screens, small and complete. Tabs stand on y 178
@@ -189,12 +178,7 @@ protected:
         {
             WriteProfile("");
         }
-        mUser.Apply();
-        mTables = std::make_unique<GameTables>();
-        mTables->load();
-        mUpgrades = std::make_unique<UpgradeList>(L"ostrel/upgrades.xml");
-        file::Profiles::Instance()->Load();
-        mProgress = std::make_unique<PlayerProgress>(mGame, *mTables, *mUpgrades, mTutorial, mApp);
+        StartStore();
         mUnlocks = std::make_unique<UnlockTable>(mGame, *mProgress);
         mWallet = std::make_unique<LevelWallet>(mHudPort, *mProgress);
         mWallet->mGems = mProgress->getGems();
@@ -214,25 +198,15 @@ protected:
     {
         mWallet.reset();
         mUnlocks.reset();
-        mProgress.reset();
-        mUpgrades.reset();
-        mTables.reset();
+        StopStore();
     }
 
     PlayerProgress& Progress() { return *mProgress; }
 
-    UserDataRoot mUser;
-    RecordingHudController mController;
     RecordingHud mHudPort;
-    RecordingGameContext mGame;
-    RecordingTutorialSink mTutorial;
-    RecordingAppPort mApp;
     RecordingWorldEffects mEffects;
     ScreenContext mScreens;
 
-    std::unique_ptr<GameTables> mTables;
-    std::unique_ptr<UpgradeList> mUpgrades;
-    std::unique_ptr<PlayerProgress> mProgress;
     std::unique_ptr<UnlockTable> mUnlocks;
     std::unique_ptr<LevelWallet> mWallet;
 };

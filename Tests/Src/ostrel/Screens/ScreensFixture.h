@@ -1,20 +1,11 @@
 #pragma once
 
 #include "Core/Base/Singletone.h"
-#include "Core/File/Profiles.h"
-#include "Src/ostrel/Progress/PlayerProgress.h"
-#include "Src/ostrel/Progress/UpgradeList.h"
-#include "Src/ostrel/Tables/GameTables.h"
 #include "Tests/Src/ostrel/Fakes/LayoutWriter.h"
-#include "Tests/Src/ostrel/Fakes/RecordingAppPort.h"
-#include "Tests/Src/ostrel/Fakes/RecordingGameContext.h"
-#include "Tests/Src/ostrel/Fakes/RecordingHudController.h"
 #include "Tests/Src/ostrel/Fakes/RecordingMenuFlow.h"
 #include "Tests/Src/ostrel/Fakes/RecordingModalSlot.h"
 #include "Tests/Src/ostrel/Fakes/RecordingScreenStack.h"
-#include "Tests/Src/ostrel/Fakes/RecordingTutorialSink.h"
-#include "Tests/Src/ostrel/Fakes/UserDataRoot.h"
-#include "Tests/Src/ostrel/Hud/HudFixture.h"
+#include "Tests/Src/ostrel/Screens/ProgressStoreFixture.h"
 
 #include <filesystem>
 #include <memory>
@@ -40,17 +31,16 @@ public:
 // board's main_32_2 drawing letters, digits and '_' only, and recording
 // stand-ins for the controller, the HUD's stack, the board's modal slot and
 // the tutorial.
-class ScreensTest : public HudTest
+class ScreensTest : public ProgressStoreTest
 {
 protected:
     static constexpr const char* kDefaultProfile = "Player01234567890123456789";
 
     void SetUp() override
     {
-        HudTest::SetUp();
+        ProgressStoreTest::SetUp();
         mData.Write("ostrel/strings.csv", kStrings);
         mBoard.mFonts[kFontMain32Bold] = &mTypingFont;
-        mContext.mController = &mController;
         mContext.mFlow = &mFlow;
         mContext.mStack = &mStack;
         mContext.mModal = &mModal;
@@ -61,10 +51,7 @@ protected:
     {
         mModal.mWindow.reset();
         mStack.clear();
-        mProgress.reset();
-        mUpgrades.reset();
-        mTables.reset();
-        HudTest::TearDown();
+        ProgressStoreTest::TearDown();
     }
 
     // profiles.xml with the default profile first, then the players; then
@@ -85,13 +72,7 @@ protected:
         mContext.mProgress = nullptr;
         mProgress.reset(); // before the tables it registered with
         mUser.WriteProfiles(profiles);
-        mUser.Apply();
-        mTables = std::make_unique<GameTables>();
-        mTables->load();
-        mUpgrades = std::make_unique<UpgradeList>(L"ostrel/upgrades.xml");
-        file::Profiles::Instance()->Load();
-        mProgress = std::make_unique<PlayerProgress>(mGame, *mTables, *mUpgrades, mTutorial, mApp);
-        mContext.mProgress = mProgress.get();
+        mContext.mProgress = &StartStore();
         return *mProgress;
     }
     // The window's text of the key; "<none>" when it has none.
@@ -240,17 +221,9 @@ protected:
                                             "unlock_12;Twelve\n";
 
     GlyphSetFont mTypingFont{L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"};
-    UserDataRoot mUser;
-    RecordingGameContext mGame;
-    RecordingAppPort mApp;
-    RecordingTutorialSink mTutorial;
-    RecordingHudController mController;
     RecordingMenuFlow mFlow;
     RecordingScreenStack mStack;
     RecordingModalSlot mModal;
-    std::unique_ptr<GameTables> mTables;
-    std::unique_ptr<UpgradeList> mUpgrades;
-    std::unique_ptr<PlayerProgress> mProgress;
 };
 
 } // namespace test

@@ -4,26 +4,17 @@
 // without the generated data set.
 
 #include "Core/Base/Log.h"
-#include "Core/Base/Singletone.h"
-#include "Core/Render/BMFont.h"
-#include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Render/Image.h"
-#include "Src/ostrel/Content/OstrelFrameEntry.h"
-#include "Core/Resource/ResourceManager.h"
-#include "Platform/D3D9/GlGraphicsSystem.h"
 #include "Src/ostrel/Content/GameData.h"
 #include "Src/ostrel/Content/LocalStrings.h"
+#include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Hud/HUD.h"
 #include "Src/ostrel/Hud/HUDSpellButton.h"
 #include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Tables/GameTables.h"
-#include "Tests/Helpers/GeneratedData.h"
-#include "Tests/Helpers/Render/DisplayWindow.h"
-#include "Tests/Helpers/Render/ImageFiles.h"
-#include "Tests/Helpers/TempDir.h"
 #include "Tests/Src/ostrel/Fakes/DataRoot.h"
-#include "Tests/Src/ostrel/Fakes/FakeGameApplication.h"
+#include "Tests/Src/ostrel/Fakes/Display/DisplayRig.h"
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
 #include "Tests/Src/ostrel/Fakes/RecordingHudController.h"
 #include "Tests/Src/ostrel/Fakes/RecordingScreenRect.h"
@@ -31,8 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -54,87 +43,42 @@ class HUDDisplayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!test::UseRealDisplay(mUser.Folder()))
+        if (const char* missing = mRig.Missing(mData))
         {
-            GTEST_SKIP() << "no X display";
-        }
-        if (!test::CopyGeneratedData(mData.Dir()))
-        {
-            GTEST_SKIP() << "no generated data set";
+            GTEST_SKIP() << missing;
         }
         base::MainLog::Instance()->AddOutput(std::make_unique<base::LogDebugOutput>());
-        ASSERT_TRUE(mWindow.Open(L"HUDDisplayTest", kWidth, kHeight));
-        mRender = std::make_unique<render::RenderDX9>();
-        render::RenderInitParam param;
-        param.mWidth = kWidth;
-        param.mHeight = kHeight;
-        ASSERT_EQ(mRender->InitRender(&mWindow, param), PV_OK);
-        // Owned by the singleton registry from here on; it borrows the renderer.
-        new test::FakeGameApplication(mRender.get());
-
-        for (const wchar_t* name : {kFontMain32Regular, kFontMain32Bold, kFontMain42Regular,
-                                    kFontMain42Bold, kFontMain42Condensed, kFontTitle})
-        {
-            auto font = resource::ResourceManager::Instance()->Get<render::BMFont>(name);
-            ASSERT_TRUE(font);
-            font->SetRender(mRender.get());
-            ASSERT_EQ(font->Load(), PV_OK) << std::string(name, name + wcslen(name));
-            mBoard.mFonts[name] = font.Get();
-            mFonts.push_back(font);
-        }
+        ASSERT_NO_FATAL_FAILURE(mRig.Open(L"HUDDisplayTest"));
+        ASSERT_NO_FATAL_FAILURE(mRig.LoadFonts(test::BoardFonts(), mBoard));
         mTables.load();
         mController.mSheets = mTables.getSheets();
-        for (int spell = 0; spell < 5; ++spell)
-        {
-            const std::wstring folder = L"ostrel/spells/spell" + std::to_wstring(spell);
-            mPictures.emplace_back(loadGameImage(folder + L"_icon", nullptr));
-            mPictures.emplace_back(loadGameImage(folder + L"_cover", nullptr));
-            mSpells.mSpells[spell] = {3000 + spell, mPictures[mPictures.size() - 2].get(),
-                                      mPictures.back().get()};
-        }
+        mSpells.LoadPictures(5);
         mScreen.mRect = {-float(kDesignLeft), 0.0f, float(kWidth), float(kHeight)};
         mContext = {&mBoard, &mScreen, &mController, &mSpells, nullptr};
     }
     void TearDown() override
     {
-        mPictures.clear();
-        mFonts.clear();
-        base::SingletoneBase::DestroyAll();
-        mRender.reset();
+        mSpells.DropPictures();
+        mRig.Close();
     }
 
     // Draws one frame of the HUD over black and reads it back.
     std::vector<uint32_t> DrawFrame(HUD& hud)
     {
-        std::vector<uint32_t> pixels;
-        EXPECT_EQ(mRender->BeginFrame(), PV_OK);
-        {
-            render::Graphics graphics(mRender.get());
-            graphics.Clear(render::kClearColor, render::Color(0xFF000000u), 1.0f, 0);
-            // Design coordinates start at the design area's left edge.
-            math::Transform3D canvas;
-            canvas.Translate(float(kDesignLeft), 0.0f, 0.0f);
-            graphics.mWorldTransform = &canvas;
-            graphics.SetBlendMode(1);
-            hud.draw(&graphics);
-        }
-        EXPECT_EQ(mRender->EndFrame(), PV_OK);
-        EXPECT_EQ(mRender->Execute(), PV_OK);
-        EXPECT_TRUE(platform::ReadRenderTargetPixels(*mRender->GetDevice(), 0, 0, kWidth, kHeight,
-                                                     &pixels));
-        return pixels;
+        return mRig.DrawFrame(
+            [&](render::Graphics& graphics)
+            {
+                graphics.SetBlendMode(1);
+                hud.draw(&graphics);
+            });
     }
-    static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
+    uint32_t At(const std::vector<uint32_t>& pixels, float x, float y) const
     {
-        return pixels[size_t(int(y) * kWidth + int(x) + kDesignLeft)];
+        return mRig.At(pixels, x, y);
     }
 
-    test::TempDir mUser;
     test::DataRoot mData;
-    test::DisplayWindow mWindow;
-    std::unique_ptr<render::RenderDX9> mRender;
-    std::vector<resource::ResourceHandle<render::BMFont>> mFonts;
-    std::vector<std::unique_ptr<render::Image>> mPictures;
+    test::DisplayRig mRig{kWidth, kHeight, kDesignLeft};
     GameTables mTables;
     test::RecordingBoard mBoard;
     test::RecordingScreenRect mScreen;
@@ -177,10 +121,7 @@ TEST_F(HUDDisplayTest, CountersAndACoolingSpellOverABlackMap)
     const std::vector<uint32_t> cooling = DrawFrame(hud);
 
     // Kept for a look at the frame.
-    test::Picture picture{kWidth, kHeight, cooling};
-    std::filesystem::create_directories(ZENTH_ARTIFACTS_DIR);
-    std::ofstream(std::filesystem::path(ZENTH_ARTIFACTS_DIR) / "hud.png", std::ios::binary)
-        << test::DevilFile(picture, L".png");
+    mRig.Save(cooling, "hud.png");
 
     EXPECT_GT(Brightness(At(ready, frost.mX, frost.mY)), 60) << "a spell icon's centre";
     EXPECT_LT(Brightness(At(cooling, coverX, coverY)), Brightness(At(ready, coverX, coverY)))

@@ -4,33 +4,21 @@
 // main_menu.png and message.png in the build folder's artifacts directory.
 // Skipped without a display or without generated data.
 
-#include "Core/Base/Singletone.h"
-#include "Core/Base/StringUtils.h"
-#include "Core/File/FileManager.h"
 #include "Core/File/ImageContainer.h"
-#include "Core/Render/BMFont.h"
-#include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
-#include "Core/Resource/ResourceManager.h"
 #include "Platform/Audio/Audio.h"
 #include "Platform/Audio/FakeDevice.h"
-#include "Platform/D3D9/GlGraphicsSystem.h"
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Hud/HUDButton.h"
 #include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Screens/HUDMainMenu.h"
 #include "Src/ostrel/Screens/HUDModalMessage.h"
-#include "Tests/Helpers/GeneratedData.h"
-#include "Tests/Helpers/Render/DisplayWindow.h"
-#include "Tests/Helpers/Render/ImageFiles.h"
-#include "Tests/Helpers/TempDir.h"
-#include "Tests/Src/ostrel/Fakes/FakeGameApplication.h"
+#include "Tests/Src/ostrel/Fakes/DataRoot.h"
+#include "Tests/Src/ostrel/Fakes/Display/DisplayRig.h"
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -42,92 +30,47 @@ constexpr int kWidth = 1366;
 constexpr int kHeight = 768;
 constexpr int kCanvasLeft = 171;
 
-const wchar_t* const kFonts[] = {kFontMain32Regular, kFontMain32Bold,      kFontMain42Regular,
-                                 kFontMain42Bold,    kFontMain42Condensed, kFontTitle};
-
 class MenuDisplay : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!test::UseRealDisplay(mUser.Folder()))
+        if (const char* missing = mRig.Missing(mData))
         {
-            GTEST_SKIP() << "no X display";
+            GTEST_SKIP() << missing;
         }
-        if (!test::CopyGeneratedData(mData))
-        {
-            GTEST_SKIP() << "no generated data";
-        }
-        mPrevious = std::filesystem::current_path();
-        ASSERT_EQ(file::FileManager::Instance()->SetRoot(
-                      base::ToWideString(mData.Folder(), base::StringEncoding::Utf8)),
-                  PV_OK);
-        ASSERT_TRUE(mWindow.Open(L"MenuDisplayTest", kWidth, kHeight));
-        mRender = std::make_unique<render::RenderDX9>();
-        render::RenderInitParam param;
-        param.mWidth = kWidth;
-        param.mHeight = kHeight;
-        ASSERT_EQ(mRender->InitRender(&mWindow, param), PV_OK);
-        new test::FakeGameApplication(mRender.get()); // owned by the singleton registry
+        ASSERT_NO_FATAL_FAILURE(mRig.Open(L"MenuDisplayTest"));
         audio::UseDevice(&mAudio);
-        for (const wchar_t* name : kFonts)
-        {
-            auto font = resource::ResourceManager::Instance()->Get<render::BMFont>(name);
-            ASSERT_TRUE(font) << base::ToNarrowString(name);
-            font->SetRender(mRender.get());
-            ASSERT_EQ(font->Load(), PV_OK) << base::ToNarrowString(name);
-            mBoard.mFonts[name] = font.Get();
-            mFonts.push_back(font);
-        }
+        ASSERT_NO_FATAL_FAILURE(mRig.LoadFonts(test::BoardFonts(), mBoard));
         mContext.mBoard = &mBoard;
     }
 
     void TearDown() override
     {
-        mFonts.clear();
-        base::SingletoneBase::DestroyAll();
-        mRender.reset();
+        mRig.Close();
         audio::Free();
         audio::UseDevice(nullptr);
-        if (!mPrevious.empty())
-        {
-            std::filesystem::current_path(mPrevious);
-        }
     }
 
     // One frame of the windows, bottom first, read back.
     std::vector<uint32_t> Frame(const std::vector<HUDWindow*>& windows)
     {
-        EXPECT_TRUE(mRender->IsReady());
-        EXPECT_EQ(mRender->BeginFrame(), PV_OK);
-        {
-            render::Graphics graphics(mRender.get());
-            graphics.Clear(render::kClearColor, render::Color(0xFF000000u), 1.0f, 0);
-            math::Transform3D canvas;
-            canvas.Translate(float(kCanvasLeft), 0.0f, 0.0f);
-            graphics.mWorldTransform = &canvas;
-            for (HUDWindow* window : windows)
+        return mRig.DrawFrame(
+            [&](render::Graphics& graphics)
             {
-                window->draw(&graphics);
-            }
-        }
-        EXPECT_EQ(mRender->EndFrame(), PV_OK);
-        EXPECT_EQ(mRender->Execute(), PV_OK);
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(platform::ReadRenderTargetPixels(*mRender->GetDevice(), 0, 0, kWidth, kHeight,
-                                                     &pixels));
-        pixels.resize(size_t(kWidth) * kHeight);
-        return pixels;
+                for (HUDWindow* window : windows)
+                {
+                    window->draw(&graphics);
+                }
+            });
     }
-
-    // The pixel at a canvas point of the design area.
-    static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
+    uint32_t At(const std::vector<uint32_t>& pixels, float x, float y) const
     {
-        return pixels[size_t(int(y) * kWidth + int(x) + kCanvasLeft)];
+        return mRig.At(pixels, x, y);
     }
     // How many pixels of the canvas rectangle differ between two frames.
-    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
-                         const math::Rect<float>& rect)
+    int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                  const math::Rect<float>& rect)
     {
         int count = 0;
         for (int y = int(rect.y); y < int(rect.y + rect.height); ++y)
@@ -139,22 +82,10 @@ protected:
         }
         return count;
     }
-    static void Save(const std::vector<uint32_t>& pixels, const char* name)
-    {
-        const std::filesystem::path folder = ZENTH_ARTIFACTS_DIR;
-        std::filesystem::create_directories(folder);
-        const std::string bytes = test::DevilFile(test::Picture{kWidth, kHeight, pixels}, L".png");
-        std::ofstream(folder / name, std::ios::binary)
-            .write(bytes.data(), std::streamsize(bytes.size()));
-    }
 
-    test::TempDir mUser;
-    test::TempDir mData;
-    std::filesystem::path mPrevious;
-    test::DisplayWindow mWindow;
-    std::unique_ptr<render::RenderDX9> mRender;
+    test::DataRoot mData;
+    test::DisplayRig mRig{kWidth, kHeight, kCanvasLeft};
     audio::FakeDevice mAudio;
-    std::vector<resource::ResourceHandle<render::BMFont>> mFonts;
     test::RecordingBoard mBoard;
     HudContext mContext;
 };
@@ -165,7 +96,7 @@ TEST_F(MenuDisplay, TheTitleScreenAndAMessageOverIt)
     ASSERT_NE(menu.findOwnButton(L"play"), nullptr);
     ASSERT_EQ(menu.mTextAnchors.count(L"greet"), 1u);
     const std::vector<uint32_t> title = Frame({&menu});
-    Save(title, "main_menu.png");
+    mRig.Save(title, "main_menu.png");
 
     // The play button: its own pixels over the backdrop.
     HUDButtonOver* play = menu.findOwnButton(L"play");
@@ -186,7 +117,7 @@ TEST_F(MenuDisplay, TheTitleScreenAndAMessageOverIt)
     // A message darkens the menu and lays its backdrop over the centre.
     HUDModalMessage message(&mContext, L"Caption", L"The message", -1);
     const std::vector<uint32_t> over = Frame({&menu, &message});
-    Save(over, "message.png");
+    mRig.Save(over, "message.png");
     EXPECT_NE(At(over, 512, 384), At(title, 512, 384));
     EXPECT_GT(Differing(over, title, {412, 334, 200, 100}), 200 * 100 * 9 / 10);
 }

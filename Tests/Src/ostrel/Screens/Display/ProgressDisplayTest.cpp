@@ -7,13 +7,8 @@
 // display or without the generated data set.
 
 #include "Core/Base/Log.h"
-#include "Core/Base/Singletone.h"
 #include "Core/Layer/ImageLayer.h"
-#include "Core/Render/BMFont.h"
-#include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
-#include "Core/Resource/ResourceManager.h"
-#include "Platform/D3D9/GlGraphicsSystem.h"
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
 #include "Src/ostrel/Hud/HUDTabStrip.h"
 #include "Src/ostrel/Hud/HUDWindow.h"
@@ -27,12 +22,8 @@
 #include "Src/ostrel/Screens/HUDShopItemPlate.h"
 #include "Src/ostrel/Screens/HUDShopWindow.h"
 #include "Src/ostrel/Tables/GameTables.h"
-#include "Tests/Helpers/GeneratedData.h"
-#include "Tests/Helpers/Render/DisplayWindow.h"
-#include "Tests/Helpers/Render/ImageFiles.h"
-#include "Tests/Helpers/TempDir.h"
 #include "Tests/Src/ostrel/Fakes/DataRoot.h"
-#include "Tests/Src/ostrel/Fakes/FakeGameApplication.h"
+#include "Tests/Src/ostrel/Fakes/Display/DisplayRig.h"
 #include "Tests/Src/ostrel/Fakes/RecordingAppPort.h"
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
 #include "Tests/Src/ostrel/Fakes/RecordingGameContext.h"
@@ -44,9 +35,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,46 +50,25 @@ class ProgressDisplayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!test::UseRealDisplay(mUser.Folder()))
+        if (const char* missing = mRig.Missing(mData))
         {
-            GTEST_SKIP() << "no X display";
-        }
-        if (!test::CopyGeneratedData(mData.Dir()))
-        {
-            GTEST_SKIP() << "no generated data set";
+            GTEST_SKIP() << missing;
         }
         base::MainLog::Instance()->AddOutput(std::make_unique<base::LogDebugOutput>());
-        ASSERT_TRUE(mWindow.Open(L"ProgressDisplayTest", kWidth, kHeight));
-        mRender = std::make_unique<render::RenderDX9>();
-        render::RenderInitParam param;
-        param.mWidth = kWidth;
-        param.mHeight = kHeight;
-        ASSERT_EQ(mRender->InitRender(&mWindow, param), PV_OK);
-        // Owned by the singleton registry from here on; it borrows the renderer.
-        new test::FakeGameApplication(mRender.get());
-        for (const wchar_t* name : {kFontMain32Regular, kFontMain32Bold, kFontMain42Regular,
-                                    kFontMain42Bold, kFontMain42Condensed, kFontTitle})
-        {
-            auto font = resource::ResourceManager::Instance()->Get<render::BMFont>(name);
-            ASSERT_TRUE(font);
-            font->SetRender(mRender.get());
-            ASSERT_EQ(font->Load(), PV_OK) << std::string(name, name + wcslen(name));
-            mBoard.mFonts[name] = font.Get();
-            mFonts.push_back(font);
-        }
+        ASSERT_NO_FATAL_FAILURE(mRig.Open(L"ProgressDisplayTest"));
+        ASSERT_NO_FATAL_FAILURE(mRig.LoadFonts(test::BoardFonts(), mBoard));
 
         mTables = std::make_unique<GameTables>();
         mTables->load();
         mUpgrades = std::make_unique<UpgradeList>(L"ostrel/upgrades.xml");
-        mProgress =
-            std::make_unique<PlayerProgress>(mGame, *mTables, *mUpgrades, mTutorial, mApp);
+        mProgress = std::make_unique<PlayerProgress>(mGame, *mTables, *mUpgrades, mTutorial, mApp);
         mUnlocks = std::make_unique<UnlockTable>(mGame, *mProgress);
         mWallet = std::make_unique<LevelWallet>(mHudPort, *mProgress);
         mScreen.mRect = {0.0f, 0.0f, float(kWidth), float(kHeight)};
         mContext = {&mBoard, &mScreen, &mController, nullptr, nullptr};
-        mScreens = {&mContext,        &mHudPort,       &mGame,     mProgress.get(),
-                    &mTables->getSetup(), mUpgrades.get(), mUnlocks.get(), mWallet.get(),
-                    &mTutorial,       &mEffects};
+        mScreens = {
+            &mContext,       &mHudPort,      &mGame,        mProgress.get(), &mTables->getSetup(),
+            mUpgrades.get(), mUnlocks.get(), mWallet.get(), &mTutorial,      &mEffects};
     }
     void TearDown() override
     {
@@ -110,27 +77,18 @@ protected:
         mProgress.reset();
         mUpgrades.reset();
         mTables.reset();
-        mFonts.clear();
-        base::SingletoneBase::DestroyAll();
-        mRender.reset();
+        mRig.Close();
     }
 
     // One frame over black, read back.
     std::vector<uint32_t> DrawFrame(const std::function<void(render::Graphics&)>& draws)
     {
-        std::vector<uint32_t> pixels;
-        EXPECT_EQ(mRender->BeginFrame(), PV_OK);
-        {
-            render::Graphics graphics(mRender.get());
-            graphics.Clear(render::kClearColor, render::Color(0xFF000000u), 1.0f, 0);
-            graphics.SetBlendMode(1);
-            draws(graphics);
-        }
-        EXPECT_EQ(mRender->EndFrame(), PV_OK);
-        EXPECT_EQ(mRender->Execute(), PV_OK);
-        EXPECT_TRUE(platform::ReadRenderTargetPixels(*mRender->GetDevice(), 0, 0, kWidth, kHeight,
-                                                     &pixels));
-        return pixels;
+        return mRig.DrawFrame(
+            [&](render::Graphics& graphics)
+            {
+                graphics.SetBlendMode(1);
+                draws(graphics);
+            });
     }
     // The screen, the board's root layers, then the modal window when given.
     std::vector<uint32_t> DrawScreen(HUDWindow& screen, HUDWindow* modal)
@@ -154,23 +112,13 @@ protected:
         mBoard.mRoot.AddChild(screen.mTabs->mRoot.get());
         return pixels;
     }
-    static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
+    uint32_t At(const std::vector<uint32_t>& pixels, float x, float y) const
     {
-        return pixels[size_t(int(y) * kWidth + int(x))];
-    }
-    static void Keep(const std::vector<uint32_t>& pixels, const char* name)
-    {
-        test::Picture picture{kWidth, kHeight, pixels};
-        std::filesystem::create_directories(ZENTH_ARTIFACTS_DIR);
-        std::ofstream(std::filesystem::path(ZENTH_ARTIFACTS_DIR) / name, std::ios::binary)
-            << test::DevilFile(picture, L".png");
+        return mRig.At(pixels, x, y);
     }
 
-    test::TempDir mUser;
     test::DataRoot mData;
-    test::DisplayWindow mWindow;
-    std::unique_ptr<render::RenderDX9> mRender;
-    std::vector<resource::ResourceHandle<render::BMFont>> mFonts;
+    test::DisplayRig mRig{kWidth, kHeight};
     test::RecordingBoard mBoard;
     test::RecordingScreenRect mScreen;
     test::RecordingHudController mController;
@@ -200,7 +148,7 @@ TEST_F(ProgressDisplayTest, TheLevelSelectUnderAMessage)
 
     const std::vector<uint32_t> alone = DrawScreen(screen, nullptr);
     const std::vector<uint32_t> covered = DrawScreen(screen, &message);
-    Keep(covered, "level_select.png");
+    mRig.Save(covered, "level_select.png");
     const std::vector<uint32_t> messageOnly =
         DrawFrame([&](render::Graphics& graphics) { message.draw(&graphics); });
 
@@ -239,7 +187,7 @@ TEST_F(ProgressDisplayTest, TheShopWithItsPlates)
     HUDShopWindow shop(mScreens, 0);
     ASSERT_FALSE(shop.mPlates.empty());
     const std::vector<uint32_t> frame = DrawScreen(shop, nullptr);
-    Keep(frame, "shop.png");
+    mRig.Save(frame, "shop.png");
 
     const HUDShopItemPlate& plate = *shop.mPlates[0];
     const float buyX = plate.mRoot->mX + plate.mBuyButton->mX;

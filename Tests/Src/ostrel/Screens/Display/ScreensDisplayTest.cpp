@@ -6,20 +6,14 @@
 #include "Core/Base/Log.h"
 #include "Core/Base/StringUtils.h"
 #include "Core/File/FileManager.h"
-#include "Core/Render/BMFont.h"
-#include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Graphics.h"
 #include "Core/Widget/FrameManager.h"
-#include "Platform/Audio/Audio.h"
-#include "Platform/Audio/FakeDevice.h"
-#include "Platform/D3D9/GlGraphicsSystem.h"
 #include "Src/ostrel/Screens/LogoPages.h"
 #include "Src/ostrel/Screens/OptionsDialog.h"
 #include "Src/ostrel/Screens/SplashPage.h"
-#include "Tests/Helpers/Render/DisplayWindow.h"
 #include "Tests/Helpers/Render/FontFiles.h"
 #include "Tests/Helpers/Render/ImageFiles.h"
-#include "Tests/Src/ostrel/Fakes/FakeGameApplication.h"
+#include "Tests/Src/ostrel/Fakes/Display/DisplayRig.h"
 #include "Tests/Src/ostrel/Fakes/ProgressWorld.h"
 #include "Tests/Src/ostrel/Fakes/RecordingBoard.h"
 #include "Tests/Src/ostrel/Fakes/RecordingCheatKeys.h"
@@ -28,9 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,11 +80,10 @@ class ScreensDisplay : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!test::UseRealDisplay(mFolder.Folder()))
+        if (const char* missing = mRig.Missing())
         {
-            GTEST_SKIP() << "no X display";
+            GTEST_SKIP() << missing;
         }
-        audio::UseDevice(&mAudio);
         test::OptionsLayout().Write(mWorld.mData.Dir(), "ostrel/options");
         WriteFont(mWorld.mData, "main_32_2");
         WriteFont(mWorld.mData, "main_80");
@@ -103,70 +93,24 @@ protected:
                                    "<sound v=\"0.25\"/><music v=\"0.75\"/></Profile></Profiles>");
         mWorld.Start();
 
-        ASSERT_TRUE(mWindow.Open(L"ScreensDisplayTest", kWidth, kHeight));
-        mRender = std::make_unique<render::RenderDX9>();
-        render::RenderInitParam param;
-        param.mWidth = kWidth;
-        param.mHeight = kHeight;
-        ASSERT_EQ(mRender->InitRender(&mWindow, param), PV_OK);
-        // Owned by the singleton registry from here on.
-        new test::FakeGameApplication(mRender.get());
-        for (const wchar_t* name : {L"ostrel/data/fonts/main_32_2", L"ostrel/data/fonts/main_80"})
-        {
-            auto font = resource::ResourceManager::Instance()->Get<render::BMFont>(name);
-            font->SetRender(mRender.get());
-            ASSERT_EQ(font->Load(), PV_OK);
-            mBoard.mFonts[name] = font.Get();
-            mFonts.push_back(font);
-        }
+        ASSERT_NO_FATAL_FAILURE(mRig.Open(L"ScreensDisplayTest"));
+        ASSERT_NO_FATAL_FAILURE(
+            mRig.LoadFonts({L"ostrel/data/fonts/main_32_2", L"ostrel/data/fonts/main_80"}, mBoard));
     }
     void TearDown() override
     {
         mManager.RemoveAllFrames(true, true);
-        mFonts.clear();
-        base::SingletoneBase::DestroyAll();
-        mRender.reset();
-        audio::Free();
-        audio::UseDevice(nullptr);
+        mRig.Close();
     }
 
-    // One frame of what draws does, read back.
-    std::vector<uint32_t> DrawFrame(const std::function<void(render::Graphics&)>& draws)
+    uint32_t At(const std::vector<uint32_t>& pixels, float x, float y) const
     {
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(mRender->IsReady());
-        EXPECT_EQ(mRender->BeginFrame(), PV_OK);
-        {
-            render::Graphics g(mRender.get());
-            g.Clear(render::kClearColor, render::Color(kBlack), 1.0f, 0);
-            draws(g);
-        }
-        EXPECT_EQ(mRender->EndFrame(), PV_OK);
-        EXPECT_EQ(mRender->Execute(), PV_OK);
-        EXPECT_TRUE(platform::ReadRenderTargetPixels(*mRender->GetDevice(), 0, 0, kWidth, kHeight,
-                                                     &pixels));
-        return pixels;
-    }
-    // The pixel at a point of the design area.
-    static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
-    {
-        return pixels[size_t(int(y) * kWidth + int(x))];
-    }
-    static void Save(const std::vector<uint32_t>& pixels, const std::string& name)
-    {
-        const std::filesystem::path folder = ZENTH_ARTIFACTS_DIR;
-        std::filesystem::create_directories(folder);
-        const std::string bytes = test::DevilFile(test::Picture{kWidth, kHeight, pixels}, L".png");
-        std::ofstream(folder / name, std::ios::binary)
-            .write(bytes.data(), std::streamsize(bytes.size()));
+        return mRig.At(pixels, x, y);
     }
 
-    test::TempDir mFolder;
+    test::AudioRig mAudio; // outlives the sound system, which goes with the world
     test::ProgressWorld mWorld;
-    audio::FakeDevice mAudio;
-    test::DisplayWindow mWindow;
-    std::unique_ptr<render::RenderDX9> mRender;
-    std::vector<resource::ResourceHandle<render::BMFont>> mFonts;
+    test::DisplayRig mRig{kWidth, kHeight};
     test::RecordingBoard mBoard;
     test::RecordingCheatKeys mCheats;
     widget::FrameManager mManager;
@@ -177,8 +121,9 @@ TEST_F(ScreensDisplay, TheOptionsShowTheStoredVolumesAndTheirCaptions)
     auto* dialog = new OptionsDialog({&mWorld.mApp, &mBoard, &mWorld.Progress(), &mCheats});
     ASSERT_TRUE(openModalDialog(dialog, &mManager));
     mManager.Update(0.0f);
-    const std::vector<uint32_t> pixels = DrawFrame([&](render::Graphics& g) { mManager.Draw(&g); });
-    Save(pixels, "options.png");
+    const std::vector<uint32_t> pixels =
+        mRig.DrawFrame([&](render::Graphics& g) { mManager.Draw(&g); });
+    mRig.Save(pixels, "options.png");
 
     // The sound thumb at 0.25 stands at 270, the music thumb at 0.75 at 370;
     // each bar is lit up to its thumb.
@@ -211,8 +156,9 @@ TEST_F(ScreensDisplay, ALogoPageHoldsAtTheCentreWithTheStripsLeftAlone)
     SplashPage page(loadLogoImage("studio.tga"));
     page.update(0.6f); // holding
     ASSERT_EQ(page.getPhase(), SplashPage::kHolding);
-    const std::vector<uint32_t> pixels = DrawFrame([&](render::Graphics& g) { page.draw(&g); });
-    Save(pixels, "logo.png");
+    const std::vector<uint32_t> pixels =
+        mRig.DrawFrame([&](render::Graphics& g) { page.draw(&g); });
+    mRig.Save(pixels, "logo.png");
     EXPECT_TRUE(Near(At(pixels, 512.0f, 384.0f), kLogo)) << std::hex << At(pixels, 512.0f, 384.0f);
     EXPECT_TRUE(Near(At(pixels, 413.0f, 335.0f), kLogo));
     EXPECT_TRUE(Near(At(pixels, 405.0f, 384.0f), kBlack));
