@@ -1,5 +1,7 @@
 #include "Src/ostrel/Combat/WaveManager.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Ports/CombatPort.h"
+#include "Src/ostrel/Ports/TowerView.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
 #include "Src/ostrel/Controller/WaveHint.h"
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
@@ -140,7 +142,12 @@ TEST_F(ControllerSimulationTest, UndefendedInHardcoreTheFirstLeakLosesTheLevel)
         GTEST_SKIP() << "no generated data root";
     }
     OstrelMap& map = Map();
-    EXPECT_EQ(map.getTowerCount(), 0); // the waves alone place no tower
+    // Undefended: the tower the level places is sold before the waves come.
+    for (TowerView* tower : map.getServices().mCombat->getTowers())
+    {
+        map.sellTower(*tower);
+    }
+    EXPECT_EQ(map.getTowerCount(), 0);
     ASSERT_TRUE(PlayToTheEnd());
     Report("defeat run");
     EXPECT_EQ(map.getScreenState(), kStateLost);
