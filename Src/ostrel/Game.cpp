@@ -259,10 +259,11 @@ PvResultEnum Game::OnChar(wchar_t character)
 
 void Game::openOptionsDialog()
 {
-    const OstrelMap* map = getMap();
+    OstrelMap* map = getMap();
     OptionsServices services;
     services.mApp = this;
     services.mBoard = mBoard;
     services.mProgress = map != nullptr ? map->getServices().mProgress : nullptr;
+    services.mCheats = map;
     openModalDialog(new OptionsDialog(services), GetFrameManager());
 }

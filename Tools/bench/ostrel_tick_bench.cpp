@@ -3,9 +3,9 @@
 // through the map's tower placement, then OstrelMap::update(1/60) at speed
 // 1 while the level is played, without drawing. The fight is the game's
 // own: the controller's wave manager, its enemy units walking their lanes,
-// their modifiers and the map modifiers. Towers stand only where the combat
-// has a tower side; the count printed is what the placement made. The
-// population is refilled to 500 units every 100 ticks, outside the timing.
+// their modifiers and the map modifiers, and the controller's towers with
+// their bullets and particles; the count printed is what the placement
+// made. The population is refilled to 500 units every 100 ticks, outside the timing.
 // Prints the median and the 90th percentile over 1,000 ticks.
 
 #include "Src/ostrel/Combat/OstrelWaves.h"

@@ -1,13 +1,8 @@
 #include "Src/ostrel/Board/GameServices.h"
 
-#include "Src/ostrel/Board/IdleCombat.h"
-#include "Src/ostrel/Board/StartLevelHud.h"
-#include "Src/ostrel/Content/SoundTags.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
-#include "Src/ostrel/Progress/PlayerProgress.h"
-#include "Src/ostrel/Progress/UnlockTable.h"
-#include "Src/ostrel/Progress/UpgradeList.h"
-#include "Src/ostrel/Tables/GameTables.h"
+#include "Src/ostrel/Hud/TutorialButton.h"
+#include "Src/ostrel/Screens/ConfirmDialogs.h"
 #include "Src/ostrel/Tutorial/OstrelTutorial.h"
 
 void GameServices::TutorialRelay::onEvent(const std::wstring& name)
@@ -106,51 +101,43 @@ void GameServices::TutorialRelay::cancel()
     }
 }
 
+void GameServices::CancelQuestion::ask(std::function<void()>, std::function<void()>)
+{
+    showTutorialCancelDialog(mContext);
+}
+
 GameServices::GameServices() = default;
 
-// The world goes before the tables its prototypes come from.
 GameServices::~GameServices()
+{
+    detachTutorial();
+}
+
+void GameServices::detachTutorial()
 {
     mTutorial.mTarget = nullptr;
     mTutorialSteps.reset();
-    mCombat.reset();
-    mHud.reset();
-    mUnlocks.reset();
-    mProgress.reset();
-    mUpgrades.reset();
-    mTables.reset();
 }
 
-void GameServices::attach(OstrelMap& map, BoardPort& board, AppPort& app)
+void GameServices::attach(OstrelMap& map, BoardPort& board, ModalSlot& modal, AppPort& app)
 {
-    w7::SoundTags::Instance()->load(L"ostrel/sounds_sheet.csv");
-    mTables = std::make_unique<GameTables>();
-    mTables->load();
-    mUpgrades = std::make_unique<UpgradeList>(L"ostrel/upgrades.xml");
-    mProgress = std::make_unique<PlayerProgress>(map, *mTables, *mUpgrades, mTutorial, app);
-    mUnlocks = std::make_unique<UnlockTable>(map, *mProgress);
-    mHud = std::make_unique<StartLevelHud>(map, nullptr);
-    mCombat = std::make_unique<IdleCombat>();
-
-    ControllerServices services;
-    services.mTables = mTables.get();
-    services.mProgress = mProgress.get();
-    services.mUpgrades = mUpgrades.get();
-    services.mUnlocks = mUnlocks.get();
-    services.mHud = mHud.get();
-    services.mBoard = &board;
-    services.mCombat = mCombat.get();
-    services.mTutorial = &mTutorial;
-    services.mApp = &app;
-    map.attach(services);
-    map.setGameMode(mProgress->getGameMode());
-    map.loadGameResources();
+    ControllerServices ports;
+    ports.mBoard = &board;
+    ports.mTutorial = &mTutorial;
+    ports.mApp = &app;
+    ports.mModal = &modal;
+    map.startUp(ports);
+    mProgress = map.getServices().mProgress;
+    mHud = map.getServices().mHud;
+    mQuestion.mContext = map.getHudContext();
 
     OstrelTutorial::Links links;
-    links.mProgress = mProgress.get();
+    links.mProgress = mProgress;
     links.mContext = &map;
     links.mCommands = &map;
     links.mBoard = &board;
-    mTutorialSteps = std::make_unique<OstrelTutorial>(links, nullptr);
+    links.mConfirm = &mQuestion;
+    mTutorialSteps =
+        std::make_unique<OstrelTutorial>(links, TutorialButton::create(map.getHudContext()));
     mTutorial.mTarget = mTutorialSteps.get();
 }

@@ -4,22 +4,22 @@
 
 #include <memory>
 
+#include "Src/ostrel/Ports/TutorialCancelConfirm.h"
+
 class AppPort;
 class BoardPort;
-class CombatPort;
-class GameTables;
 class HudPort;
+class ModalSlot;
 class OstrelMap;
 class OstrelTutorial;
 class PlayerProgress;
-class UnlockTable;
-class UpgradeList;
+struct HudContext;
 
-// The controller's collaborators as the running game makes them: the
-// tables, the upgrades, the progress store, the unlocks, the sound tags, and
-// the HUD and combat the board starts with. The progress store is made
-// before the tutorial it reports to, so it talks to it through a relay that
-// forwards once the tutorial is set.
+// What the running game makes around the controller: the controller's own
+// start (tables, progress, upgrades, unlocks, HUD, combat, screens), then the
+// tutorial with its skip button and its cancel question. The progress store
+// is made before the tutorial it reports to, so it talks to it through a
+// relay that forwards once the tutorial is set.
 class GameServices
 {
 public:
@@ -28,13 +28,16 @@ public:
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
-    // Makes everything and attaches it to the controller, has the
-    // controller load its drawing resources, then makes the tutorial.
-    void attach(OstrelMap& map, BoardPort& board, AppPort& app);
+    // Starts the controller over the board, its modal slot and the
+    // application, then makes the tutorial.
+    void attach(OstrelMap& map, BoardPort& board, ModalSlot& modal, AppPort& app);
 
-    PlayerProgress* getProgress() const { return mProgress.get(); }
+    // The tutorial goes while the controller and its progress store live.
+    void detachTutorial();
+
+    PlayerProgress* getProgress() const { return mProgress; }
     OstrelTutorial* getTutorial() const { return mTutorialSteps.get(); }
-    HudPort* getHud() const { return mHud.get(); }
+    HudPort* getHud() const { return mHud; }
 
     // Forwards to the tutorial once set; does nothing before.
     class TutorialRelay : public TutorialSink
@@ -57,13 +60,20 @@ public:
     };
     TutorialRelay& getTutorialRelay() { return mTutorial; }
 
+    // The tutorial's question whether to skip it: the HUD's tutorial-cancel
+    // dialog in the board's modal slot, which answers the tutorial itself.
+    class CancelQuestion : public TutorialCancelConfirm
+    {
+    public:
+        void ask(std::function<void()> yes, std::function<void()> no) override;
+
+        const HudContext* mContext = nullptr;
+    };
+
 private:
     TutorialRelay mTutorial;
-    std::unique_ptr<GameTables> mTables;
-    std::unique_ptr<UpgradeList> mUpgrades;
-    std::unique_ptr<PlayerProgress> mProgress;
-    std::unique_ptr<UnlockTable> mUnlocks;
-    std::unique_ptr<HudPort> mHud;
-    std::unique_ptr<CombatPort> mCombat;
+    CancelQuestion mQuestion;
+    PlayerProgress* mProgress = nullptr;
+    HudPort* mHud = nullptr;
     std::unique_ptr<OstrelTutorial> mTutorialSteps;
 };

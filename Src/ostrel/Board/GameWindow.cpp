@@ -39,6 +39,7 @@ GameWindow::~GameWindow()
 {
     mModal.reset();
     mOverlay.reset();
+    mServices.detachTutorial();
     mMap.reset();
 }
 
@@ -59,14 +60,15 @@ PvResultEnum GameWindow::Init()
     }
     loadFonts();
 
+    mModal.reset();
+    mOverlay.reset();
     mMap = std::make_unique<OstrelMap>();
-    mServices.attach(*mMap, *this, *mApp);
+    mServices.attach(*mMap, *this, *this, *mApp);
+    // The first screen: the logo splash, which opens the main menu.
     if (HudPort* hud = getHud())
     {
         hud->showSplashScreens();
     }
-    mModal.reset();
-    mOverlay.reset();
     return PV_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "Core/Widget/BaseBoard.h"
 #include "Src/ostrel/Board/GameServices.h"
 #include "Src/ostrel/Ports/BoardPort.h"
+#include "Src/ostrel/Ports/ModalSlot.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ class OstrelMap;
 // of the controller, of the HUD and of two windows it holds itself, a modal
 // one (which takes the pointer while it is up) and an overlay one (the
 // level's title card, which takes no input). It also carries the debug keys.
-class GameWindow : public widget::BaseBoard, public BoardPort
+class GameWindow : public widget::BaseBoard, public BoardPort, public ModalSlot
 {
 public:
     // The fonts, in loading order.
@@ -61,7 +62,7 @@ public:
     HudPort* getHud() const;
     // The slots; the board owns what it is given and deletes it once it is
     // no longer alive.
-    void setModalWindow(std::unique_ptr<HUDWindow> window);
+    void setModalWindow(std::unique_ptr<HUDWindow> window) override;
     void setOverlayWindow(std::unique_ptr<HUDWindow> window);
     HUDWindow* getModalWindow() const { return mModal.get(); }
     HUDWindow* getOverlayWindow() const { return mOverlay.get(); }

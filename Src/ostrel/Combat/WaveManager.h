@@ -2,6 +2,7 @@
 
 #include "Src/ostrel/Combat/OstrelWaves.h"
 #include "Src/ostrel/Ports/CombatPort.h"
+#include "Src/ostrel/Progress/UpgradeList.h"
 
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@ class ParticleList;
 class OstrelModifier;
 class OstrelUnit;
 class SpecialList;
+class SpellCatalog;
 class UnitWorld;
 class TowerWorld;
 class TutorialSink;
@@ -57,6 +59,10 @@ public:
     // by all three, and a level's end clears them. Any may be null.
     void setTowerLists(TowerWorld* world, std::vector<std::unique_ptr<OstrelTower>>* towers,
                        BulletManager* bullets, ParticleList* particles);
+    // The spells the casts look up (null: a cast does nothing) and the
+    // bought upgrades the towers get each step (null: none).
+    void setSpells(const SpellCatalog* spells) { mSpells = spells; }
+    void setUpgrades(const UpgradeList* upgrades, UpgradeState state);
     void deleteUnits();
 
     // CombatPort
@@ -79,29 +85,28 @@ public:
     WaveScheduleView getWaveSchedule() const override;
     // The combat step over the waves, the units and the map modifiers.
     void step(float dt) override;
-    // Game particles, spells and towers belong to the tower side: without
-    // it there are none, a cast does nothing (with a log line) and the tower
-    // commands find no tower.
-    void updateParticles(float) override {}
+    // The game particles, spells and tower commands run on the tower lists;
+    // without them there are none, a cast does nothing (with a log line)
+    // and the commands find no tower.
+    void updateParticles(float dt) override;
     void castSpell(int spellId, float x, float y) override;
     void updatePickUps(float dt) override;
     std::vector<OstrelTowerSpecial*> getPickUps() const override;
     OstrelTowerSpecial* findSpecialAt(int x, int y) const override;
     void collectPickUp(OstrelTowerSpecial& special) override;
-    std::vector<TowerView*> getTowers() const override { return {}; }
-    void upgradeTower(TowerView&, int, float) override {}
-    bool applyTierUpdate(TowerView&) override { return false; }
-    void removeTower(TowerView&) override {}
-    void releaseHold(TowerView&) override {}
-    void deleteTower(TowerView&) override {}
+    std::vector<TowerView*> getTowers() const override;
+    void upgradeTower(TowerView& tower, int levelId, float price) override;
+    bool applyTierUpdate(TowerView& tower) override;
+    void removeTower(TowerView& tower) override;
+    void releaseHold(TowerView& tower) override;
+    void deleteTower(TowerView& tower) override;
     void queueSprites(render::Graphics& graphics, FrameQueue& ground, FrameQueue& upper) override;
     void drawHealthBars(render::Graphics& graphics, const HealthBarView& look) override;
-    // The towers, bullets and particles are not the wave manager's.
-    void drawTowerOverlays(render::Graphics&) override {}
-    void drawBullets(render::Graphics&) override {}
+    void drawTowerOverlays(render::Graphics& graphics) override;
+    void drawBullets(render::Graphics& graphics) override;
     void drawPickUps(render::Graphics& graphics) override;
-    void drawParticles(render::Graphics&) override {}
-    std::vector<RangeMark> getRangeMarks() const override { return {}; }
+    void drawParticles(render::Graphics& graphics) override;
+    std::vector<RangeMark> getRangeMarks() const override;
 
     // The first unit whose hit box holds the point; null when none.
     UnitView* findUnitAt(float x, float y) const override;
@@ -123,6 +128,9 @@ public:
     float getClock() const override { return mClock; }
 
 private:
+    // The tower of the list behind the view; null when the list lacks it.
+    OstrelTower* findTower(const TowerView& view) const;
+    std::vector<OstrelUnit*> enemyUnits() const;
     void removeLeftUnits();
     void removeUnit(UnitView& unit);
     void startNextWave();
@@ -149,5 +157,8 @@ private:
     std::vector<std::unique_ptr<OstrelTower>>* mTowers = nullptr;
     BulletManager* mBullets = nullptr;
     ParticleList* mParticles = nullptr;
+    const SpellCatalog* mSpells = nullptr;
+    const UpgradeList* mUpgrades = nullptr;
+    UpgradeState mUpgradeState;
     bool mWon = false;
 };

@@ -174,18 +174,16 @@ WaveScheduleView WaveManager::getWaveSchedule() const
 
 void WaveManager::step(float dt)
 {
-    if (mMapModifiers != nullptr)
-    {
-        runCombatStep(*this, *mMapModifiers, dt);
-        return;
-    }
     std::vector<std::unique_ptr<OstrelModifier>> none;
-    runCombatStep(*this, none, dt);
-}
-
-void WaveManager::castSpell(int spellId, float, float)
-{
-    PV_LOG(L"No spell side casts spell %d\n") % spellId;
+    // The particles advance in updateParticles, ahead of the step.
+    CombatStepParts parts{*this, mMapModifiers != nullptr ? *mMapModifiers : none, mTowers,
+                          mBullets};
+    if (mUpgrades != nullptr)
+    {
+        parts.mUpgrades = mUpgrades;
+        parts.mUpgradeState = &mUpgradeState;
+    }
+    runCombatStep(parts, dt);
 }
 
 void WaveManager::updatePickUps(float dt)
@@ -220,6 +218,14 @@ void WaveManager::queueSprites(render::Graphics& graphics, FrameQueue& ground, F
         if (auto* enemy = dynamic_cast<OstrelUnit*>(unit.get()))
         {
             enemy->queueSprite(graphics, ground, upper);
+        }
+    }
+    // A tower queues into its world's ground list.
+    if (mTowers != nullptr)
+    {
+        for (const auto& tower : *mTowers)
+        {
+            tower->queueSprite(&graphics);
         }
     }
 }

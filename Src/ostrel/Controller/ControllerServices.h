@@ -5,6 +5,7 @@ class BoardPort;
 class CombatPort;
 class GameTables;
 class HudPort;
+class ModalSlot;
 class PlayerProgress;
 class TutorialSink;
 class UnlockTable;
@@ -23,4 +24,6 @@ struct ControllerServices
     CombatPort* mCombat = nullptr;
     TutorialSink* mTutorial = nullptr;
     AppPort* mApp = nullptr;
+    // The board's first modal window, for the HUD the game's own start makes.
+    ModalSlot* mModal = nullptr;
 };

@@ -3,7 +3,11 @@
 #include "Core/Render/BMFont.h"
 #include "Core/Render/ParticleEmitter.h"
 #include "Core/Render/ParticleSystem.h"
+#include "Src/ostrel/Combat/BulletManager.h"
 #include "Src/ostrel/Combat/OstrelModifier.h"
+#include "Src/ostrel/Combat/OstrelTower.h"
+#include "Src/ostrel/Combat/ParticleList.h"
+#include "Src/ostrel/Combat/SpellSheet.h"
 #include "Core/Render/RenderTarget.h"
 #include "Src/ostrel/Combat/OstrelTowerSpecial.h"
 #include "Src/ostrel/Combat/SpecialList.h"
@@ -65,7 +69,8 @@ void updateEffectList(EffectList& effects, float dt)
 } // namespace
 
 OstrelMap::OstrelMap()
-    : mPickUps(std::make_unique<SpecialList>()), mPoints(std::make_unique<OstrelPointList>()),
+    : mPickUps(std::make_unique<SpecialList>()), mBullets(std::make_unique<BulletManager>()),
+      mParticles(std::make_unique<ParticleList>()), mPoints(std::make_unique<OstrelPointList>()),
       mLinks(std::make_unique<OstrelLinkList>()), mBuildSpots(std::make_unique<BuildSpotList>()),
       mDecorations(std::make_unique<DecorationList>(mDecorationEffects)),
       mSpriteEffects(std::make_unique<SpriteList>()), mGraph(*mPoints, *mLinks),
@@ -98,6 +103,10 @@ OstrelMap::~OstrelMap()
         mOwnedCombat->clearLevel();
         mOwnedCombat.reset();
     }
+    // Bullets refer to their towers, beams to the units.
+    mBullets->clear();
+    mParticles->clear();
+    mTowers.clear();
     mMapModifiers.clear();
     mPickUps->clear();
     mOwnedHud.reset();
@@ -145,6 +154,7 @@ void OstrelMap::startUp(const ControllerServices& ports)
     }
     mGameMode = services.mProgress->getGameMode();
     services.mTables->load();
+    mSpells = std::make_unique<SpellSheet>();
     if (services.mHud == nullptr)
     {
         services.mHud = makeHud(services);
@@ -174,6 +184,12 @@ void OstrelMap::attach(const ControllerServices& services)
                                                      *mServices.mTutorial);
         mOwnedCombat->setUnitWorld(this);
         mOwnedCombat->setLevelLists(&mMapModifiers, mPickUps.get());
+        mOwnedCombat->setTowerLists(this, &mTowers, mBullets.get(), mParticles.get());
+        mOwnedCombat->setSpells(mSpells.get());
+        if (mServices.mUpgrades != nullptr)
+        {
+            mOwnedCombat->setUpgrades(mServices.mUpgrades, getUpgradeState());
+        }
         mServices.mCombat = mOwnedCombat.get();
     }
     mPopups = std::make_unique<FloatingPopups>();
@@ -191,6 +207,9 @@ HudPort* OstrelMap::makeHud(const ControllerServices& services)
     mHudContext.mWindows = mOwnedWindows.get();
     mHudContext.mProgress = services.mProgress;
     mHudContext.mTutorial = services.mTutorial;
+    mHudContext.mSpells = mSpells.get();
+    mHudContext.mFlow = this;
+    mHudContext.mModal = services.mModal;
     mOwnedHud = std::make_unique<HUD>(&mHudContext);
     mHudContext.mStack = mOwnedHud.get();
 

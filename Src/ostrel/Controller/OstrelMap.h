@@ -11,8 +11,9 @@
 #include "Src/ostrel/Ports/FrameQueue.h"
 #include "Src/ostrel/Ports/GameContext.h"
 #include "Src/ostrel/Ports/HudController.h"
+#include "Src/ostrel/Ports/MenuFlow.h"
 #include "Src/ostrel/Ports/ScreenRectSource.h"
-#include "Src/ostrel/Ports/UnitWorld.h"
+#include "Src/ostrel/Ports/TowerWorld.h"
 #include "Src/ostrel/Ports/WaveWorld.h"
 #include "Src/ostrel/Ports/WorldEffects.h"
 #include "Src/ostrel/Ports/TutorialCommands.h"
@@ -37,7 +38,11 @@ class XMLDocument;
 }
 
 class AnimationPlayer;
+class BulletManager;
 class BuildSpotList;
+class OstrelTower;
+class ParticleList;
+class SpellSheet;
 class FloatingPopups;
 class GameTables;
 class HUD;
@@ -109,8 +114,9 @@ class OstrelMap : public GameContext,
                   public HudController,
                   public WorldEffects,
                   public CheatKeys,
+                  public MenuFlow,
                   public WaveWorld,
-                  public UnitWorld
+                  public TowerWorld
 {
 public:
     static constexpr int kLives = 25;
@@ -135,6 +141,8 @@ public:
     // here, over this controller, its map modifiers and its pick-ups.
     void attach(const ControllerServices& services);
     const ControllerServices& getServices() const { return mServices; }
+    // What the HUD of the game's own start and its windows reach.
+    const HudContext* getHudContext() const { return &mHudContext; }
 
     // GameContext
     int getEpisodeIndex() const override { return mEpisodeIndex; }
@@ -165,8 +173,16 @@ public:
     // WorldEffects: the decorations' effects stop making particles.
     void finishSecondList() override;
     // CheatKeys
-    void enableCheatKeys() override { mCheatKeysEnabled = true; }
-    bool areCheatKeysEnabled() const { return mCheatKeysEnabled; }
+    // The board's debug keys answer from now on.
+    void enableCheatKeys() override { mCheatKeys = true; }
+    bool areCheatKeysEnabled() const { return mCheatKeys; }
+
+    // MenuFlow
+    void setTypedProfileName(const std::wstring& name) override { mTypedProfileName = name; }
+    std::wstring getReturnScreen() const override { return mReturnTo; }
+    void setShopReturnScreen(const std::wstring& name) override { shopReturnScreen() = name; }
+    // The menus' pictures come in one language.
+    std::wstring getLanguage() const override { return L"en"; }
 
     // WaveWorld
     bool findSpawnPoint(WavePoint& out) const override;
@@ -284,8 +300,37 @@ public:
     void forgetUnit(UnitView& unit) override;
     // The unit's upper-layer flag from the point it is at.
     void updateUpperLayer(UnitView& unit) const override;
-    bool isTowerBlocked(const TowerView& tower) const;
-    bool isTowerDebuffed(const TowerView& tower) const;
+    bool isTowerBlocked(const TowerView& tower) const override;
+    bool isTowerDebuffed(const TowerView& tower) const override;
+
+    // TowerWorld
+    void spendMoney(int amount) override;
+    float getFrameTime() const override { return mLastFrameTime; }
+    const UnitView* getSelectedUnit() const override { return mSelectedUnit; }
+    void sortTowers() override;
+    BulletManager& getBullets() override { return *mBullets; }
+    ParticleList& getParticles() override { return *mParticles; }
+    SpriteList& getSpriteEffects() override { return *mSpriteEffects; }
+    void startOneShotEffect(const std::wstring& name, float x, float y) override;
+    void startDirectedWorldEffect(const std::wstring& name, float x, float y,
+                                  float direction) override;
+    void startPacedWorldEffect(const std::wstring& name, float x, float y,
+                               float speed) override;
+    void addTextPopup(float x, float y, const std::wstring& text, float seconds) override;
+    std::unique_ptr<ObjectProto> makeUpgradedProto(int id) const override;
+    void applyUpgrades(ObjectProto& proto) const override;
+    void setPendingUpgrade(OstrelTower* tower, int levelId, float price) override;
+    HudPort& getHud() override { return *mServices.mHud; }
+    TutorialSink& getTutorial() override { return *mServices.mTutorial; }
+    FrameQueue& getGroundQueue() override { return *this; }
+    bool isDebugOverlayOn() const override { return mDebugDisplay1; }
+    float getMapScale() const override { return mMapScale; }
+    math::Point3 getMapOffset() const override { return mMapOffset; }
+    render::Image* getStarImage(int stars) const override;
+    render::Image* getBoostMarkerImage() const override { return mBoostMarker; }
+    // The spells the HUD's buttons and the casts look up; null before the
+    // game's own start read them.
+    const SpellSheet* getSpells() const { return mSpells.get(); }
 
     // The end of a level; each acts only while the level is being played.
     void onVictory() override;
@@ -348,12 +393,12 @@ private:
     std::unique_ptr<ScreenFactory> mOwnedWindows;
     std::unique_ptr<HUD> mOwnedHud;
     std::unique_ptr<WaveManager> mOwnedCombat;
-    bool mCheatKeysEnabled = false;
 
 public:
     // The fields of the level and its flow.
     int mMessageReturnState = kStatePlaying; // where "ok" of a message returns
     std::wstring mReturnTo; // where a cancelled profile-name entry returns
+    std::wstring mTypedProfileName; // what the name entry last accepted
     float mLastFrameTime = 0.0f;
     int mInTierCredit = 0;
     math::Rect<float> mScreenRect;
@@ -387,6 +432,12 @@ public:
     // gems lying on it; the wave manager runs and clears them.
     std::vector<std::unique_ptr<OstrelModifier>> mMapModifiers;
     std::unique_ptr<SpecialList> mPickUps;
+    // The towers in update order (boosting towers first), the shots and
+    // lingering spells, the beams and game particles, and the spells.
+    std::vector<std::unique_ptr<OstrelTower>> mTowers;
+    std::unique_ptr<BulletManager> mBullets;
+    std::unique_ptr<ParticleList> mParticles;
+    std::unique_ptr<SpellSheet> mSpells;
     std::vector<std::unique_ptr<render::ParticleEmitter>> mFreeEmitters;
     std::unique_ptr<OstrelPointList> mPoints;
     std::unique_ptr<OstrelLinkList> mLinks;

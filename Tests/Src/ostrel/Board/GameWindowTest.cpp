@@ -2,6 +2,7 @@
 #include "Platform/Audio/Audio.h"
 #include "Platform/Audio/FakeDevice.h"
 #include "Src/ostrel/Board/GameWindow.h"
+#include "Src/ostrel/Hud/HudContext.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Game.h"
 #include "Src/ostrel/Hud/HUDWindow.h"
@@ -167,13 +168,16 @@ protected:
     std::unique_ptr<GameWindow> mBoard;
 };
 
-TEST_F(BoardOnDataTest, TheFirstScreenIsTheFirstLevelWithTheBoardsFonts)
+TEST_F(BoardOnDataTest, TheFirstScreenIsTheLogoSplashWithTheBoardsFonts)
 {
     StartBoard();
     OstrelMap& map = *mBoard->getMap();
-    EXPECT_EQ(map.getScreenState(), kStatePlaying);
-    EXPECT_EQ(map.mLevelPath, L"ostrel/levels_normal/level_01_01.xml");
-    EXPECT_NE(map.getRoadMask(), nullptr);
+    EXPECT_EQ(map.getScreenState(), kStateSplash);
+    EXPECT_EQ(map.mLevelPath, L"");
+    // The HUD's windows put their questions into the board's modal slot.
+    ASSERT_NE(map.getHudContext(), nullptr);
+    EXPECT_EQ(map.getHudContext()->mModal, static_cast<ModalSlot*>(mBoard.get()));
+    EXPECT_NE(map.getSpells(), nullptr);
     for (const std::wstring& name : GameWindow::fontNames())
     {
         EXPECT_NE(mBoard->font(name), nullptr) << std::string(name.begin(), name.end());
@@ -214,7 +218,7 @@ TEST_F(BoardOnDataTest, AFontOrEffectLibraryThatDoesNotLoadIsToldAndLeftOut)
     EXPECT_NE(mBoard->font(L"ostrel/data/fonts/main_42_3"), nullptr);
     EXPECT_NE(mWorld.mLog.find(L"main_80 does not load"), std::wstring::npos);
     EXPECT_NE(mWorld.mLog.find(L"fx2.ptc does not load"), std::wstring::npos);
-    EXPECT_EQ(mBoard->getMap()->getScreenState(), kStatePlaying);
+    EXPECT_EQ(mBoard->getMap()->getScreenState(), kStateSplash);
 }
 
 } // namespace

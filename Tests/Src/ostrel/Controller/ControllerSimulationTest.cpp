@@ -1,5 +1,7 @@
 #include "Src/ostrel/Combat/WaveManager.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Ports/CombatPort.h"
+#include "Src/ostrel/Ports/TowerView.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
 #include "Src/ostrel/Controller/WaveHint.h"
 #include "Src/ostrel/Content/OstrelFrameEntry.h"
@@ -91,7 +93,7 @@ protected:
 
 TEST_F(ControllerSimulationTest, ABuiltTowerAndAnEarlyWaveWinTheLevel)
 {
-    if (!Start(1, kDriver))
+    if (!Start(1, kOwnFight))
     {
         GTEST_SKIP() << "no generated data root";
     }
@@ -108,26 +110,24 @@ TEST_F(ControllerSimulationTest, ABuiltTowerAndAnEarlyWaveWinTheLevel)
     EXPECT_GT(price, 0.0f);
     map.onMouseDown(220, 250);
     EXPECT_EQ(map.mWallet->mMoney, money - int(price));
-    EXPECT_EQ(mWorld.mCombat.mTowers.size(), 2u); // with the one the level places
+    EXPECT_EQ(map.getTowerCount(), 2); // with the one the level places
     EXPECT_FALSE(map.mScene->getClickable()[0]->mVisible);
 
     // The first wave called early pays two gold for each second it saves.
     ASSERT_TRUE(map.mWaveHint->hasMarkers());
-    const float saved = map.mWaveHint->getTime() - mWorld.mCombat.getClock();
+    const float saved = map.mWaveHint->getTime() - map.getServices().mCombat->getClock();
     const int before = map.mWallet->mMoney;
     PressHint();
     EXPECT_EQ(map.mWallet->mMoney - before, int(2.0f * saved));
     EXPECT_GT(map.mWallet->mMoney, before);
-    EXPECT_FLOAT_EQ(mWorld.mCombat.getClock(), map.mWaveHint->getTime());
+    EXPECT_FLOAT_EQ(map.getServices().mCombat->getClock(), map.mWaveHint->getTime());
 
     ASSERT_TRUE(PlayToTheEnd());
     Report("victory run");
-    const test::SimulatedCombat& combat = mWorld.mCombat;
+    // The real towers shot the waves down: kills paid, few got through.
     EXPECT_EQ(map.getScreenState(), kStateWon);
-    EXPECT_GT(combat.mKills, 0);
-    EXPECT_EQ(combat.mKills + combat.mLeaks, combat.mSpawns);
     EXPECT_GT(map.mWallet->mKillMoney, 0);
-    EXPECT_EQ(map.mWallet->mLeakedCount, combat.mLeaks);
+    EXPECT_LT(map.mWallet->mLeakedCount, 25);
     EXPECT_EQ(map.mLives, 25.0f - float(map.mWallet->mLeakedStrength));
     EXPECT_EQ(mWorld.mHud.Starting(L"pushResultWindow"),
               std::vector<std::wstring>{L"pushResultWindow victory"});
@@ -140,7 +140,12 @@ TEST_F(ControllerSimulationTest, UndefendedInHardcoreTheFirstLeakLosesTheLevel)
         GTEST_SKIP() << "no generated data root";
     }
     OstrelMap& map = Map();
-    EXPECT_EQ(map.getTowerCount(), 0); // the waves alone place no tower
+    // Undefended: the tower the level places is sold before the waves come.
+    for (TowerView* tower : map.getServices().mCombat->getTowers())
+    {
+        map.sellTower(*tower);
+    }
+    EXPECT_EQ(map.getTowerCount(), 0);
     ASSERT_TRUE(PlayToTheEnd());
     Report("defeat run");
     EXPECT_EQ(map.getScreenState(), kStateLost);

@@ -2,6 +2,8 @@
 #include "Src/ostrel/Combat/OstrelWaves.h"
 #include "Src/ostrel/Combat/WaveManager.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Ports/CombatPort.h"
+#include "Src/ostrel/Ports/TowerView.h"
 #include "Src/ostrel/Map/LaneGeometry.h"
 #include "Src/ostrel/Map/LevelWallet.h"
 #include "Src/ostrel/Map/OstrelLink.h"
@@ -136,6 +138,11 @@ protected:
         map.mGameMode = mode;
         map.startLevel();
         EXPECT_EQ(map.getScreenState(), kStatePlaying);
+        // Only the scripted strikes kill: the tower the level places is sold.
+        for (TowerView* tower : map.getServices().mCombat->getTowers())
+        {
+            map.sellTower(*tower);
+        }
         mStartMoney = map.mWallet->mMoney;
         outcome = LevelSimulation(mWorld, killEvery).run();
         std::cout << "mode " << mode << ": " << outcome.mSpawns << " spawns, " << outcome.mKills
