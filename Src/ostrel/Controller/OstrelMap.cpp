@@ -175,7 +175,10 @@ void OstrelMap::attach(const ControllerServices& services)
     mServices = services;
     mWallet = std::make_unique<LevelWallet>(*mServices.mHud, *mServices.mProgress);
     mWallet->mGems = mServices.mProgress->getGems();
-    mWaveHint = std::make_unique<WaveHint>();
+    if (mWaveHint == nullptr)
+    {
+        mWaveHint = std::make_unique<WaveHint>();
+    }
     if (mServices.mCombat == nullptr)
     {
         // The waves and their units, talking to this controller and running
@@ -192,7 +195,10 @@ void OstrelMap::attach(const ControllerServices& services)
         }
         mServices.mCombat = mOwnedCombat.get();
     }
-    mPopups = std::make_unique<FloatingPopups>();
+    if (mPopups == nullptr)
+    {
+        mPopups = std::make_unique<FloatingPopups>();
+    }
     mScreenContext.mWallet = mWallet.get();
 }
 

@@ -73,8 +73,21 @@ void OstrelMap::loadGameResources()
 
 void OstrelMap::loadUiIcons()
 {
-    mWaveHint = std::make_unique<WaveHint>();
-    mPopups = std::make_unique<FloatingPopups>();
+    // The hint and the popups are made once: the wave manager keeps the
+    // hint it was given, so a hint made before the pictures were loaded
+    // only takes its picture now.
+    if (mWaveHint == nullptr)
+    {
+        mWaveHint = std::make_unique<WaveHint>();
+    }
+    else
+    {
+        mWaveHint->mPicture = findUiPicture(L"ui/wave_hint");
+    }
+    if (mPopups == nullptr)
+    {
+        mPopups = std::make_unique<FloatingPopups>();
+    }
 
     const bool described = OstrelResources::Instance()->findDescription(kUiDescription) != nullptr;
     if (!described)
