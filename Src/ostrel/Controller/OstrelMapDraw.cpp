@@ -13,6 +13,7 @@
 #include "Src/ostrel/Content/LocalStrings.h"
 #include "Src/ostrel/Content/SpriteList.h"
 #include "Src/ostrel/Controller/FloatingPopups.h"
+#include "Src/ostrel/Controller/TowerContextMenu.h"
 #include "Src/ostrel/Controller/WaveHint.h"
 #include "Src/ostrel/Controller/WaveSchedule.h"
 #include "Src/ostrel/Map/LevelScene.h"
@@ -420,6 +421,15 @@ void OstrelMap::drawOverlays(render::Graphics& graphics)
         mServices.mHud->draw(&graphics);
         mServices.mHud->drawWindows(&graphics, 0);
     }
+    if (mContextMenu != nullptr && !mContextMenu->mActive)
+    {
+        mContextMenu.reset(); // closed: it has faded out
+    }
+    else if (mContextMenu != nullptr)
+    {
+        MapTransformScope scope(graphics, mMapScale, mMapOffset, mMapTransform);
+        mContextMenu->draw(&graphics);
+    }
     {
         MapTransformScope scope(graphics, mMapScale, mMapOffset, mMapTransform);
         for (const auto& emitter : mFreeEmitters)
@@ -436,6 +446,14 @@ void OstrelMap::drawOverlays(render::Graphics& graphics)
                 graphics.DrawParticles(effect->mEmitter.get());
             }
         }
+    }
+    if (mAimIndicator != nullptr && mAimedSpell >= 0)
+    {
+        graphics.DrawParticles(mAimIndicator.get());
+    }
+    if (mSpeedHighlight != nullptr && drawsWorld(mScreenState))
+    {
+        graphics.DrawParticles(mSpeedHighlight.get());
     }
     if (mServices.mHud != nullptr)
     {

@@ -3,9 +3,14 @@
 #include "Src/ostrel/Map/LevelWallet.h"
 #include "Src/ostrel/Ports/HudPort.h"
 
-// The speed buttons belong to the HUD's controls, which show the speed
-// themselves once they exist.
-void OstrelMap::refreshSpeedButtons() {}
+// The tutorial's pause shows on the speed buttons as the player's own does.
+void OstrelMap::refreshSpeedButtons()
+{
+    if (mServices.mHud != nullptr)
+    {
+        updateSpeedButtons();
+    }
+}
 
 void OstrelMap::addWalletGems(int gems)
 {

@@ -226,6 +226,19 @@ TEST_F(ControllerTest, LosingTheFocusWhilePlayingPausesIntoTheMenuAndResumingSta
     EXPECT_EQ(map.mGameSpeed, 1.0f);
 }
 
+// A pause the tutorial orders shows on the buttons, so that play is the
+// button the player can press.
+TEST_F(ControllerTest, ATutorialPauseShowsOnTheSpeedButtons)
+{
+    OstrelMap& map = Play();
+    TutorialCommands& commands = map;
+    commands.setGameSpeed(0.0f);
+    commands.refreshSpeedButtons();
+    EXPECT_TRUE(mWorld.mHud.mVisible.at(L"pause_btn_ac"));
+    EXPECT_TRUE(mWorld.mHud.mVisible.at(L"play_btn"));
+    EXPECT_FALSE(mWorld.mHud.mVisible.at(L"play_btn_ac"));
+}
+
 TEST_F(ControllerTest, APressOnTheSplashScreensDoneButtonGoesToTheMainMenu)
 {
     OstrelMap& map = Play();

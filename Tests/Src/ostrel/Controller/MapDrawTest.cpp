@@ -311,6 +311,32 @@ TEST_F(MapDrawTest, TheSelectedUnitsMarkerIsDrawnAlsoWithoutAFrameToStandOn)
     map.mSelectedUnit = nullptr;
 }
 
+TEST_F(MapDrawTest, AnOpenMenuIsDrawnWithTheFrameAndAFadedOneIsForgotten)
+{
+    OstrelMap& map = StartDrawn();
+    const auto lines = [&]
+    {
+        int count = 0;
+        for (const std::string& draw : mWorld.mRig.Draws())
+        {
+            count += draw.rfind("DrawPrimitive(LineList", 0) == 0;
+        }
+        return count;
+    };
+    map.onClick(300, 250); // the free spot
+    ASSERT_NE(map.mContextMenu, nullptr);
+    map.mContextMenu->update(0.25f); // open
+    map.mContextMenu->mHoveredId = 10000; // its range is shown
+    mWorld.mRig.mDevice.ClearCalls();
+    DrawFrame(map);
+    EXPECT_GT(lines(), 0);
+
+    map.mContextMenu->close();
+    map.mContextMenu->update(0.25f); // faded out
+    DrawFrame(map);
+    EXPECT_EQ(map.mContextMenu, nullptr);
+}
+
 TEST_F(MapDrawTest, TheControllerTakesAShownTutorialStepOffTheBoardWhenItGoes)
 {
     StartLevel();
