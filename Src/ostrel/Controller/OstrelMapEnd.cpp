@@ -64,6 +64,7 @@ void OstrelMap::endLevel(bool victory)
         return;
     }
     mGameSpeed = 0.0f;
+    updateSpeedButtons();
     mResultFollowUp = victory ? 2 : 1;
     mWallet->addGems(mServices.mCombat->takeLyingPickUps());
     mScreenState = victory ? kStateWon : kStateLost;

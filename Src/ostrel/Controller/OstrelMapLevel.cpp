@@ -136,6 +136,7 @@ bool OstrelMap::restartLevel()
         return false;
     }
     mGameSpeed = 1.0f;
+    updateSpeedButtons(); // the speed of the run before does not carry over
     mScreenState = kStatePlaying;
     playMusicOfEpisode();
 

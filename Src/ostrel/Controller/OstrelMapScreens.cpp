@@ -61,6 +61,7 @@ bool OstrelMap::onScreenClick(int x, int y)
             mScreenState = kStatePlaying;
             mServices.mBoard->showLevelTitle();
             mGameSpeed = 1.0f;
+            updateSpeedButtons();
             mServices.mTutorial->onEvent(L"unlock_window_close");
         }
         return true;

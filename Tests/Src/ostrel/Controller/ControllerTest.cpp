@@ -226,17 +226,38 @@ TEST_F(ControllerTest, LosingTheFocusWhilePlayingPausesIntoTheMenuAndResumingSta
     EXPECT_EQ(map.mGameSpeed, 1.0f);
 }
 
-// A pause the tutorial orders shows on the buttons, so that play is the
-// button the player can press.
-TEST_F(ControllerTest, ATutorialPauseShowsOnTheSpeedButtons)
+// Every speed change the game makes by itself shows on the buttons: a pause
+// the tutorial orders (so that play is the button the player can press), a
+// level started again after speed 2, the unlock message closed, the level's
+// end.
+TEST_F(ControllerTest, TheSpeedButtonsFollowTheSpeedsTheGameSets)
 {
     OstrelMap& map = Play();
+    const auto shown = [&](const wchar_t* active)
+    {
+        for (const wchar_t* name : {L"pause_btn_ac", L"play_btn_ac", L"speed_btn_ac"})
+        {
+            EXPECT_EQ(mWorld.mHud.mVisible.at(name), std::wstring(name) == active)
+                << std::wstring(name) << " with " << map.mGameSpeed;
+        }
+    };
     TutorialCommands& commands = map;
     commands.setGameSpeed(0.0f);
     commands.refreshSpeedButtons();
-    EXPECT_TRUE(mWorld.mHud.mVisible.at(L"pause_btn_ac"));
+    shown(L"pause_btn_ac");
     EXPECT_TRUE(mWorld.mHud.mVisible.at(L"play_btn"));
-    EXPECT_FALSE(mWorld.mHud.mVisible.at(L"play_btn_ac"));
+
+    map.mGameSpeed = 2.0f;
+    map.restartLevel();
+    shown(L"play_btn_ac");
+
+    map.mGameSpeed = 0.0f;
+    map.setScreenState(kStateUnlockMessage);
+    Release(map, L"ok", -1);
+    shown(L"play_btn_ac");
+
+    map.onVictory();
+    shown(L"pause_btn_ac");
 }
 
 TEST_F(ControllerTest, APressOnTheSplashScreensDoneButtonGoesToTheMainMenu)
