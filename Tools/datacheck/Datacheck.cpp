@@ -20,6 +20,7 @@ const std::vector<Family>& GetFamilies()
         {"tutorial", CheckTutorial},
         {"UI layouts", CheckLayouts},
         {"fonts, effects and shader", CheckMedia},
+        {"texts in their boxes", CheckTextBoxes},
         {"strings", CheckStrings},
         {"sounds and music", CheckSounds},
         {"other files", CheckOtherFiles},

@@ -34,6 +34,8 @@ void CheckTutorial(DataSet& data, Report& report);
 void CheckLayouts(DataSet& data, Report& report);
 // Fonts, the effect file and the mob shader.
 void CheckMedia(DataSet& data, Report& report);
+// The fixed texts and the tutorial's texts against the boxes they are wrapped in.
+void CheckTextBoxes(DataSet& data, Report& report);
 void CheckStrings(DataSet& data, Report& report);
 // The sounds sheet, sound files and music.
 void CheckSounds(DataSet& data, Report& report);

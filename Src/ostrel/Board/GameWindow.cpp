@@ -9,6 +9,7 @@
 #include "Src/ostrel/Map/LevelWallet.h"
 #include "Src/ostrel/Hud/HUDWindow.h"
 #include "Src/ostrel/Ports/HudPort.h"
+#include "Src/ostrel/Screens/HUDLevelName.h"
 
 namespace
 {
@@ -112,7 +113,15 @@ HudPort* GameWindow::getHud() const
     return mServices.getHud();
 }
 
-void GameWindow::showLevelTitle() {}
+// A new card replaces one still showing; it ends itself after its fades.
+void GameWindow::showLevelTitle()
+{
+    if (mMap == nullptr)
+    {
+        return;
+    }
+    setOverlayWindow(std::make_unique<HUDLevelName>(mMap->getHudContext(), *mMap));
+}
 
 void GameWindow::drawSideImages(render::Graphics* graphics)
 {

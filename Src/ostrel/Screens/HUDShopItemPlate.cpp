@@ -20,19 +20,15 @@ namespace
 const wchar_t* const kPlateLayer = L"item_plate/Layer_1";
 const render::Color kWarning{0.94f, 0.44f, 0.44f, 1.0f};
 const render::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-// The name and the description share a plate less than a hundred pixels
-// high: they are drawn smaller than their fonts so that a two-line
-// description fits below the name, still wrapped at 333 plate pixels.
+// The name and the description are wrapped at the plate's text width and
+// centred on their points; the fonts are sized so that the name and a
+// two-line description fit the plate.
 constexpr float kTextWidth = 333.0f;
-constexpr float kNameScale = 0.85f;
-constexpr float kDescriptionScale = 0.55f;
 
 std::unique_ptr<layer::TextLayer> plateText(const HudContext* hud, const std::wstring& font,
-                                            const std::wstring& text, float scale, float x,
-                                            float y)
+                                            const std::wstring& text, float x, float y)
 {
-    std::unique_ptr<layer::TextLayer> layer = makeCentredText(hud, font, text, kTextWidth / scale);
-    layer->SetScale(scale, scale, 1.0f);
+    std::unique_ptr<layer::TextLayer> layer = makeCentredText(hud, font, text, kTextWidth);
     layer->SetPosition(x, y, 0.0f);
     return layer;
 }
@@ -74,7 +70,7 @@ HUDShopItemPlate::HUDShopItemPlate(const ScreenContext& context, file::ImageCont
     mIcon->SetPosition(mIcon->mX + 58.0f, mIcon->mY + 60.0f, 0.0f);
 
     const std::wstring key = L"upgrade_" + std::to_wstring(mUpgradeId);
-    mName = plateText(hud, kFontMain32Bold, localised(key + L"_name"), kNameScale, 271.0f, 43.0f);
+    mName = plateText(hud, kFontMain32Bold, localised(key + L"_name"), 271.0f, 43.0f);
     mName->SnapToPixel();
 
     mStarsBack = placed(layout, L"item_plate/stars/clear_star", origin);
@@ -95,7 +91,7 @@ HUDShopItemPlate::HUDShopItemPlate(const ScreenContext& context, file::ImageCont
     mBuyButton->AddChild(mBuyInactive.get());
     mBuyButton->AddChild(mBuyActive.get());
 
-    mDescription = plateText(hud, kFontMain32Regular, L"", kDescriptionScale, 279.0f, 79.0f);
+    mDescription = plateText(hud, kFontMain32Regular, L"", 279.0f, 79.0f);
     mGemIcon = placed(layout, L"item_plate/grem", origin);
     mPrice = makeCentredText(hud, kFontMain42Condensed, L"", 70.0f);
     mPrice->SetPosition(750.0f, 60.0f, 0.0f);

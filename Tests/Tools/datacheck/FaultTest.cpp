@@ -545,6 +545,28 @@ TEST(DatacheckFaults, FontsEffectsAndShader)
         });
 }
 
+TEST(DatacheckFaults, TextBoxes)
+{
+    // The fixture's glyphs advance 7 pixels; its lines are 16 high.
+    ExpectFaults(
+        TextBoxesRoot, datacheck::CheckTextBoxes,
+        {
+            {"a caption wider than its box",
+             [](DataRoot& r) { r.EditLine(kStrings, 1, "Your name", "Enter your name"); },
+             "ostrel/data/mm/layers.xml:2: text/caption: the text \"profile_edit_caption\" in "
+             "main_80, wrapped at 100, takes 2 lines, 32 high, in a box 20 high"},
+            {"a tutorial text taller than its place",
+             [](DataRoot& r) { r.EditLine(kStrings, 2, "the pad", "the pad next to the road"); },
+             "ostrel/tutorial.xml:4: step 0: the text \"tutorial_step0\" in main_42_3, wrapped "
+             "at 100, takes 4 lines, 64 high, in a box 40 high (step0/text)"},
+            {"a shop description of three lines",
+             [](DataRoot& r) { r.EditLine(kStrings, 3, "more gold", std::string(50, 'g')); },
+             "ostrel/strings.csv:3: upgrade_3_step0: the text \"upgrade_3_step0\" in main_32_1, "
+             "wrapped at 333, takes 3 lines, 48 high, in a box 40 high (a shop plate's "
+             "description)"},
+        });
+}
+
 TEST(DatacheckFaults, Strings)
 {
     const std::vector<std::string> keys = datacheck::FixedStringKeys();

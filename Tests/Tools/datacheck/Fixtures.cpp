@@ -440,6 +440,26 @@ void MediaRoot(DataRoot& root)
     root.Write("ostrel/Shaders/MobShader/DX/PS.hlsl", kMobPixelShader);
 }
 
+// The fonts, a dialog caption, a tutorial text place and a shop description,
+// each holding its text: the caption on one line, the tutorial text on two.
+void TextBoxesRoot(DataRoot& root)
+{
+    MediaRoot(root);
+    root.Layers("ostrel/data/mm", {Rect("text/caption", 100, 20)});
+    root.Layers("ostrel/data/tutorial", {Rect("step0/text", 100, 40)});
+    root.Lines("ostrel/tutorial.xml",
+               {"<tutorial>",
+                R"(  <step id="0" activate="level_1_1_start" complete="tower_built">)",
+                R"(    <show folder="step0">)",
+                R"(      <text place="step0/text" string="tutorial_step0"/>)",
+                "    </show>",
+                "  </step>",
+                "</tutorial>"});
+    root.Lines("ostrel/strings.csv",
+               {"profile_edit_caption;Your name", "tutorial_step0;Build a tower on the pad",
+                "upgrade_3_step0;Towers earn more gold"});
+}
+
 void StringsRoot(DataRoot& root)
 {
     std::vector<std::string> lines;

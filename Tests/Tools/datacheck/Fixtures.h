@@ -20,6 +20,7 @@ void ScenesRoot(DataRoot& root);
 void TutorialRoot(DataRoot& root);
 void LayoutsRoot(DataRoot& root);
 void MediaRoot(DataRoot& root);
+void TextBoxesRoot(DataRoot& root);
 void StringsRoot(DataRoot& root);
 void SoundsRoot(DataRoot& root);
 void OtherRoot(DataRoot& root);

@@ -7,6 +7,7 @@
 #include "Src/ostrel/Game.h"
 #include "Src/ostrel/Hud/HUDWindow.h"
 #include "Src/ostrel/Map/LevelWallet.h"
+#include "Src/ostrel/Screens/HUDLevelName.h"
 #include "Tests/Src/ostrel/Fakes/LevelWorld.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,50 @@ TEST_F(BoardOnDataTest, DebugKeysWorkOnlyWithTheCheatFlagWhileALevelIsPlayed)
     EXPECT_EQ(map.mLives, 100.0f);
     EXPECT_EQ(map.mMaxLives, 100.0f);
     EXPECT_TRUE(map.mDebugDisplay2);
+}
+
+TEST_F(BoardOnDataTest, EveryLevelStartPutsItsTitleCardInTheOverlaySlotUntilItFades)
+{
+    StartBoard();
+    OstrelMap& map = *mBoard->getMap();
+    constexpr float kDt = 0.1f;
+    const struct
+    {
+        int mEpisode;
+        const wchar_t* mTitle;
+        bool mUnlocks; // the level opens with the unlock message
+    } cases[] = {{2, L"Ashlands", false}, {0, L"Greenmeadow", true}};
+    for (const auto& c : cases)
+    {
+        map.mEpisodeIndex = c.mEpisode;
+        map.mLevelIndex = 0;
+        map.startLevel();
+        mBoard->Update(kDt); // the HUD takes in what was shown
+        // Each "ok" shows the next new item; the last one lets the level begin.
+        for (int press = 0; press < 10 && map.getScreenState() == kStateUnlockMessage; ++press)
+        {
+            EXPECT_TRUE(c.mUnlocks);
+            EXPECT_EQ(mBoard->getOverlayWindow(), nullptr);
+            mBoard->HandleMouseUp({512.0f, 558.0f, 0.0f}, 1);
+            mBoard->Update(kDt);
+        }
+        ASSERT_EQ(map.getScreenState(), kStatePlaying) << c.mEpisode;
+        auto* card = dynamic_cast<HUDLevelName*>(mBoard->getOverlayWindow());
+        ASSERT_NE(card, nullptr) << c.mEpisode;
+        EXPECT_EQ(card->mTitle, c.mTitle);
+        EXPECT_EQ(card->mSubtitle, L"Level 1");
+        // Fading in, holding and fading out take 3 s; the board then lets it go.
+        for (float shown = kDt; shown < 2.9f; shown += kDt)
+        {
+            mBoard->Update(kDt);
+            ASSERT_EQ(mBoard->getOverlayWindow(), card) << shown;
+        }
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            mBoard->Update(kDt);
+        }
+        EXPECT_EQ(mBoard->getOverlayWindow(), nullptr);
+    }
 }
 
 TEST_F(BoardOnDataTest, AFontOrEffectLibraryThatDoesNotLoadIsToldAndLeftOut)
