@@ -5,10 +5,10 @@
 // start reads exactly that.
 
 #include "Tests/Helpers/GeneratedData.h"
+#include "Tests/Helpers/StoredProfiles.h"
 #include "Tests/Helpers/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +20,6 @@
 #include <functional>
 #include <poll.h>
 #include <random>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,29 +35,6 @@ constexpr int kKills = 10;
 constexpr int kLongestSavingMilliseconds = 300;
 // A start is given up after this long.
 constexpr auto kStartTimeout = std::chrono::seconds(120);
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The gems stored in profiles.xml, -1 when the file does not parse or lacks
-// them.
-int StoredGems(const std::string& text)
-{
-    tinyxml2::XMLDocument document;
-    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
-    {
-        return -1;
-    }
-    const tinyxml2::XMLElement* root = document.FirstChildElement("Profiles");
-    const tinyxml2::XMLElement* profile = root ? root->FirstChildElement("Profile") : nullptr;
-    const tinyxml2::XMLElement* gems = profile ? profile->FirstChildElement("gems") : nullptr;
-    return gems != nullptr ? gems->IntAttribute("amount", -1) : -1;
-}
 
 // What the game wrote before the kill.
 struct Round
@@ -234,8 +210,8 @@ TEST_F(KilledGameTest, EveryKillLeavesTheLastOrTheNextSaveWhole)
         ASSERT_FALSE(std::filesystem::exists(mFolder / "profiles.xml.bad"))
             << "a start found the file damaged";
         const int finished = round.mSaved >= 0 ? round.mSaved : expected;
-        const std::string saved = ReadText(mFolder / "profiles.xml");
-        const int stored = StoredGems(saved);
+        const std::string saved = test::ReadWholeFile(mFolder / "profiles.xml");
+        const int stored = test::StoredGems(saved);
         ASSERT_TRUE(stored == finished || (round.mStarted >= 0 && stored == finished + 1))
             << "profiles.xml holds " << stored << " gems, the last finished save " << finished
             << "\n"

@@ -4,6 +4,7 @@
 // whole profiles.xml. Skipped where no Xvfb can be started.
 
 #include "Tests/Helpers/GeneratedData.h"
+#include "Tests/Helpers/StoredProfiles.h"
 #include "Tests/Helpers/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <poll.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -61,14 +60,6 @@ int WaitForExit(pid_t child, Clock::duration timeout)
         return -1;
     }
     return status;
-}
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // A private X server, on the display number it picks itself.
@@ -167,7 +158,7 @@ protected:
         }
         ASSERT_TRUE(WaitFor([&] { return ClaimFiles() == 2; }, kStartTimeout))
             << "the window never claimed the instance; its output:\n"
-            << ReadText(mHome.Path() / "output.txt");
+            << test::ReadWholeFile(mHome.Path() / "output.txt");
         std::this_thread::sleep_for(kRunBeforeEnding);
     }
 
@@ -187,9 +178,9 @@ protected:
     void ExpectEndedCleanly(const std::string& logLine) const
     {
         EXPECT_EQ(ClaimFiles(), 0) << "the instance claim was left behind";
-        const std::string log = ReadText(mFolder / "log.html");
+        const std::string log = test::ReadWholeFile(mFolder / "log.html");
         EXPECT_NE(log.find(logLine), std::string::npos) << log;
-        const std::string profiles = ReadText(mFolder / "profiles.xml");
+        const std::string profiles = test::ReadWholeFile(mFolder / "profiles.xml");
         tinyxml2::XMLDocument document;
         EXPECT_EQ(document.Parse(profiles.data(), profiles.size()), tinyxml2::XML_SUCCESS);
         EXPECT_NE(document.FirstChildElement("Profiles"), nullptr) << profiles;

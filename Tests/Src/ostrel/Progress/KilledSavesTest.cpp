@@ -9,8 +9,9 @@
 
 #include "Tests/Src/ostrel/Fakes/ProgressWorld.h"
 
+#include "Tests/Helpers/StoredProfiles.h"
+
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <chrono>
 #include <csignal>
@@ -100,21 +101,6 @@ Round KillDuringSaves(test::ProgressWorld& world, std::chrono::microseconds dela
     return round;
 }
 
-// The gems stored in profiles.xml, -1 when the file does not parse or lacks
-// them.
-int StoredGems(const std::string& text)
-{
-    tinyxml2::XMLDocument document;
-    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
-    {
-        return -1;
-    }
-    const tinyxml2::XMLElement* root = document.FirstChildElement("Profiles");
-    const tinyxml2::XMLElement* profile = root ? root->FirstChildElement("Profile") : nullptr;
-    const tinyxml2::XMLElement* gems = profile ? profile->FirstChildElement("gems") : nullptr;
-    return gems != nullptr ? gems->IntAttribute("amount", -1) : -1;
-}
-
 TEST(KilledSavesTest, EveryKillLeavesTheLastOrTheNextSaveWhole)
 {
     test::ProgressWorld world;
@@ -131,7 +117,7 @@ TEST(KilledSavesTest, EveryKillLeavesTheLastOrTheNextSaveWhole)
         const Round round = KillDuringSaves(world, std::chrono::microseconds(delays(random)));
         ASSERT_EQ(round.mStarted, expected) << "the start did not read what the last kill left";
         ASSERT_FALSE(world.mUser.Exists("profiles.xml.bad")) << "a start found the file damaged";
-        const int stored = StoredGems(world.mUser.ReadProfiles());
+        const int stored = test::StoredGems(world.mUser.ReadProfiles());
         ASSERT_TRUE(stored == round.mFinished || stored == round.mFinished + 1)
             << "profiles.xml holds " << stored << " gems, the last finished save "
             << round.mFinished << "\n"
