@@ -1,14 +1,13 @@
 // The built program on an X server of its own: a termination signal ends it
 // as Quit does, and a display that goes away ends it with a log line. Both
-// leave the user-data folder without the single-instance files and with a
-// whole profiles.xml. Skipped where no Xvfb can be started.
+// leave the user-data folder without the single-instance files and with the
+// player's profile whole. Skipped where no Xvfb can be started.
 
 #include "Tests/Helpers/GeneratedData.h"
 #include "Tests/Helpers/StoredProfiles.h"
 #include "Tests/Helpers/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <cerrno>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <poll.h>
 #include <string>
@@ -32,6 +32,12 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartTimeout = std::chrono::seconds(60);
 constexpr auto kEndTimeout = std::chrono::seconds(30);
 constexpr auto kRunBeforeEnding = std::chrono::milliseconds(1500);
+
+// The player's profile the program starts with; it has to survive the end.
+constexpr int kGems = 7;
+const char* const kProfiles = "<Profiles currentProfile=\"Player01234567890123456789\">"
+                              "<Profile name=\"Player01234567890123456789\">"
+                              "<gems amount=\"7\"/></Profile></Profiles>";
 
 bool WaitFor(const std::function<bool()>& condition, Clock::duration timeout)
 {
@@ -127,6 +133,8 @@ protected:
             GTEST_SKIP() << "no generated data root";
         }
         mFolder = mHome.Path() / "Dunmarrow" / "Zenth";
+        std::filesystem::create_directories(mFolder);
+        std::ofstream(mFolder / "profiles.xml") << kProfiles;
     }
     void TearDown() override
     {
@@ -181,9 +189,7 @@ protected:
         const std::string log = test::ReadWholeFile(mFolder / "log.html");
         EXPECT_NE(log.find(logLine), std::string::npos) << log;
         const std::string profiles = test::ReadWholeFile(mFolder / "profiles.xml");
-        tinyxml2::XMLDocument document;
-        EXPECT_EQ(document.Parse(profiles.data(), profiles.size()), tinyxml2::XML_SUCCESS);
-        EXPECT_NE(document.FirstChildElement("Profiles"), nullptr) << profiles;
+        EXPECT_EQ(test::StoredGems(profiles), kGems) << "the profile was lost:\n" << profiles;
     }
 
     XServer mServer;
