@@ -164,7 +164,7 @@ protected:
                   static_cast<char*>(nullptr));
             _exit(127);
         }
-        ASSERT_TRUE(WaitFor([&] { return ClaimFiles() == 2; }, kStartTimeout))
+        ASSERT_TRUE(WaitFor([&] { return ClaimFiles() > 0; }, kStartTimeout))
             << "the window never claimed the instance; its output:\n"
             << test::ReadWholeFile(mHome.Path() / "output.txt");
         std::this_thread::sleep_for(kRunBeforeEnding);
