@@ -8,7 +8,7 @@ PACKAGES="
 build-essential cmake ninja-build pkg-config
 clang libclang-rt-14-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-libsdl2-dev libsdl2-mixer-dev libvorbis-dev libepoxy-dev
+libsdl2-dev libsdl2-mixer-dev libx11-dev libvorbis-dev libepoxy-dev
 glslang-dev spirv-tools libspirv-cross-c-shared-dev spirv-cross
 libdevil-dev libtinyxml2-dev libutfcpp-dev
 xvfb xauth xdotool libgl1-mesa-dri

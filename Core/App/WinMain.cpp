@@ -3,6 +3,7 @@
 #include "Core/App/Application.h"
 #include "Core/Base/StringUtils.h"
 #include "Platform/Win32/Process.h"
+#include "Platform/Win32/Termination.h"
 
 namespace app
 {
@@ -10,6 +11,7 @@ namespace app
 int WinMain(int argc, const char* const* argv)
 {
     platform::KeepFreedHeapMemory();
+    platform::InstallTerminationHandlers();
     platform::InitializeCom();
 
     platform::SetCommandLine(argc, argv);

@@ -49,6 +49,57 @@ bool ReadUserFile(const std::wstring& name, std::string& bytes)
     return size >= 0 && stream->Read(bytes.data(), size) == size;
 }
 
+// The process number in the name of a save's temporary file
+// (profiles.xml.<process>.<counter>.tmp), 0 when name is not one.
+unsigned TemporaryOwner(const std::wstring& name)
+{
+    const std::wstring prefix = std::wstring(kFileName) + L".";
+    const std::wstring suffix = L".tmp";
+    if (name.size() <= prefix.size() + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    {
+        return 0;
+    }
+    const std::wstring middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::size_t dot = middle.find(L'.');
+    const auto digits = [](const std::wstring& text) {
+        return !text.empty() && text.size() <= 9 &&
+               text.find_first_not_of(L"0123456789") == text.npos;
+    };
+    if (dot == std::wstring::npos || !digits(middle.substr(0, dot)) ||
+        !digits(middle.substr(dot + 1)))
+    {
+        return 0;
+    }
+    return unsigned(std::stoul(middle.substr(0, dot)));
+}
+
+// A save that was cut short (the process was killed, the machine went off)
+// leaves its temporary file; profiles.xml itself is still the previous
+// whole file. The temporaries of processes that no longer run are removed;
+// those of a process still saving are left to it.
+void RemoveUnfinishedSaves()
+{
+    UserDataFileContainer* folder = UserDataFileContainer::Instance();
+    std::vector<std::wstring> names;
+    folder->ListFiles(L"", names, false, true);
+    const unsigned self = platform::GetCurrentProcessId();
+    for (const std::wstring& name : names)
+    {
+        const unsigned owner = TemporaryOwner(name);
+        if (owner == 0 || (owner != self && platform::IsProcessRunning(owner)))
+        {
+            continue;
+        }
+        if (FileManager::Instance()->DeleteFile(folder->GetFullPath() + name) == PV_OK)
+        {
+            PV_LOG(L"Removed %s, left by a save that did not finish\n") % name;
+        }
+    }
+}
+
 // Temporary names a save tries before it gives up.
 constexpr int kTemporaryAttempts = 16;
 
@@ -130,7 +181,7 @@ void Profiles::StartFresh()
     SetCurrentProfile(kDefaultName);
 }
 
-void Profiles::MoveDamagedFileAside()
+bool Profiles::MoveDamagedFileAside()
 {
     // Earlier damaged copies stay: the first free name is taken.
     UserDataFileContainer* folder = UserDataFileContainer::Instance();
@@ -143,17 +194,19 @@ void Profiles::MoveDamagedFileAside()
     if (FileManager::Instance()->RenameFile(root + kFileName, root + target) == PV_OK)
     {
         PV_LOG(L"The damaged profiles file was kept as %s\n") % (root + target);
+        return true;
     }
-    else
-    {
-        PV_LOG(L"Cannot move the damaged profiles file aside\n");
-    }
+    PV_LOG(L"Cannot move the damaged profiles file aside; it is kept and the profiles of this "
+           L"run are not saved\n");
+    return false;
 }
 
 void Profiles::Load()
 {
     mRoot = nullptr;
     mCurrent = nullptr;
+    mKeepingDamagedFile = false;
+    RemoveUnfinishedSaves();
     if (!UserDataFileContainer::Instance()->Exists(kFileName, nullptr, 0, nullptr))
     {
         StartFresh();
@@ -184,7 +237,7 @@ void Profiles::Load()
         PV_LOG(L"profiles.xml is damaged (%s); starting with a new profile\n") %
             base::ToWideString(mDocument->ErrorStr(), base::StringEncoding::Utf8);
     }
-    MoveDamagedFileAside();
+    mKeepingDamagedFile = !MoveDamagedFileAside();
     StartFresh();
 }
 
@@ -194,6 +247,12 @@ int Profiles::Save()
     {
         // A document without its root would wipe every profile.
         return tinyxml2::XML_ERROR_EMPTY_DOCUMENT;
+    }
+    if (mKeepingDamagedFile)
+    {
+        // Saving would replace the only copy of the player's damaged data.
+        PV_LOG(L"profiles.xml could not be set aside; not saved\n");
+        return tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED;
     }
     if (!mSavingAllowed)
     {

@@ -31,6 +31,7 @@ public:
     std::vector<base::SingletoneBase*> GetDependencies() override;
 
     // (Re)reads profiles.xml; a missing file starts one default profile.
+    // Removes the temporary files of saves that did not finish.
     void Load();
     // Writes the document's declaration (when it has one) and its Profiles
     // element, in a form Load reads back; 0 on success, else the XML
@@ -57,12 +58,16 @@ public:
 private:
     tinyxml2::XMLElement* FindProfile(const std::wstring& name) const;
     void StartFresh();
-    void MoveDamagedFileAside();
+    // False when the damaged file stays where it is.
+    bool MoveDamagedFileAside();
 
     std::unique_ptr<tinyxml2::XMLDocument> mDocument;
     tinyxml2::XMLElement* mRoot = nullptr;
     tinyxml2::XMLElement* mCurrent = nullptr;
     bool mSavingAllowed = true;
+    // A damaged profiles.xml that could not be moved aside is never
+    // written over.
+    bool mKeepingDamagedFile = false;
 };
 
 } // namespace file

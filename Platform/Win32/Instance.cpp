@@ -4,10 +4,12 @@
 #include "Platform/Win32/Process.h"
 #include "Platform/Win32/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -169,7 +171,48 @@ bool SendRestoreRequest(const sockaddr_un& address)
     return false;
 }
 
+// The files of the claims this process holds, for RemoveInstanceClaimFiles.
+// Never freed: a thread may remove them while the statics go at exit.
+struct ClaimFiles
+{
+    std::mutex mMutex;
+    std::vector<std::string> mPaths;
+};
+
+ClaimFiles& HeldClaimFiles()
+{
+    static auto* files = new ClaimFiles;
+    return *files;
+}
+
+void NoteClaimFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(HeldClaimFiles().mMutex);
+    HeldClaimFiles().mPaths.push_back(path);
+}
+
+void ForgetClaimFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(HeldClaimFiles().mMutex);
+    std::vector<std::string>& paths = HeldClaimFiles().mPaths;
+    auto it = std::find(paths.begin(), paths.end(), path);
+    if (it != paths.end())
+    {
+        paths.erase(it);
+    }
+}
+
 } // namespace
+
+void RemoveInstanceClaimFiles()
+{
+    std::lock_guard<std::mutex> lock(HeldClaimFiles().mMutex);
+    for (const std::string& path : HeldClaimFiles().mPaths)
+    {
+        unlink(path.c_str());
+    }
+    HeldClaimFiles().mPaths.clear();
+}
 
 std::string InstanceSocketPath(const std::string& folder, const std::wstring& className,
                                const std::wstring& caption)
@@ -226,6 +269,7 @@ std::unique_ptr<InstanceClaim> InstanceClaim::Acquire(const std::string& folder,
     {
         return nullptr;
     }
+    NoteClaimFile(claim->mLockPath);
     // Holding the lock, any socket file left behind belongs to an instance
     // that ended without removing it.
     unlink(claim->mSocketPath.c_str());
@@ -239,6 +283,10 @@ std::unique_ptr<InstanceClaim> InstanceClaim::Acquire(const std::string& folder,
         CloseQuietly(claim->mListener);
         claim->mListener = -1;
     }
+    else
+    {
+        NoteClaimFile(claim->mSocketPath);
+    }
     return claim;
 }
 
@@ -251,12 +299,14 @@ InstanceClaim::~InstanceClaim()
     if (mListener >= 0)
     {
         close(mListener);
+        ForgetClaimFile(mSocketPath);
         unlink(mSocketPath.c_str());
     }
     if (mLockFile >= 0)
     {
         // Removed while still held, so that no other start can take a lock
         // on this file after ours goes.
+        ForgetClaimFile(mLockPath);
         unlink(mLockPath.c_str());
         close(mLockFile);
     }

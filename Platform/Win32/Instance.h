@@ -63,6 +63,10 @@ std::string InstanceLockPath(const std::string& folder, const std::wstring& clas
 // files live in); the claims live there.
 void SetInstanceUserFolder(const std::string& folder);
 
+// Removes the files of every claim this process holds, without closing
+// anything: for a process about to end at once. Any thread may call it.
+void RemoveInstanceClaimFiles();
+
 // The folder the claims live in: $XDG_RUNTIME_DIR when it is set (an
 // absolute path), else the program's per-user folder, else the per-user data
 // folder, else the home folder. Empty when none is known.

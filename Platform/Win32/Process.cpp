@@ -1,5 +1,7 @@
 #include "Platform/Win32/Process.h"
 
+#include <cerrno>
+#include <csignal>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -60,6 +62,11 @@ void* GetModuleHandle()
 unsigned GetCurrentProcessId()
 {
     return unsigned(::getpid());
+}
+
+bool IsProcessRunning(unsigned id)
+{
+    return id != 0 && (::kill(pid_t(id), 0) == 0 || errno == EPERM);
 }
 
 bool GetExecutablePath(std::string& path)

@@ -30,6 +30,9 @@ void* GetModuleHandle();
 
 // The operating system's number of this process.
 unsigned GetCurrentProcessId();
+// True while a process with that number exists (it may be another program
+// that got the number of one that ended).
+bool IsProcessRunning(unsigned id);
 
 // Full path of the running executable. False when it cannot be read.
 bool GetExecutablePath(std::string& path);

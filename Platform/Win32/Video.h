@@ -2,6 +2,8 @@
 
 // Internal to this folder: SDL's video subsystem.
 
+struct SDL_Window;
+
 namespace platform
 {
 
@@ -11,5 +13,9 @@ namespace platform
 // per window would reconnect to the display each time, and unloading the
 // display libraries early hides what they still hold from leak checkers.
 bool StartVideo();
+
+// Once a window shows on an X display: ends the program when the connection
+// to that display breaks (see SetDisplayLostHook).
+void WatchDisplay(SDL_Window* window);
 
 } // namespace platform

@@ -113,6 +113,7 @@ bool MakeSdlWindow(WindowRecord& record, int iconId)
     }
     SetSdlIcon(record.mSdlWindow, iconId);
     SDL_StartTextInput();
+    WatchDisplay(record.mSdlWindow);
     record.mClaim = InstanceClaim::Acquire(InstanceFolder(), record.mClassName, record.mCaption);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "Platform/Win32/Messages.h"
 #include "Platform/Win32/Process.h"
 #include "Platform/Win32/PumpHooks.h"
+#include "Platform/Win32/Termination.h"
 
 namespace app
 {
@@ -58,6 +59,15 @@ ApplicationWin32::~ApplicationWin32()
 
 PvResultEnum ApplicationWin32::Update(float)
 {
+    // A termination signal ends the program as the game's Quit does: the
+    // windows close and what is stored is saved as at any exit.
+    if (int signal = platform::TakeTerminationSignal(); signal != 0 && !mFinishing)
+    {
+        PV_LOG(L"%s received; the program ends\n") %
+            base::ToWideString(platform::TerminationSignalName(signal),
+                               base::StringEncoding::Utf8);
+        Finish();
+    }
     platform::PumpOneMessage();
     platform::RunPumpHooks();
     return PV_OK;
@@ -86,6 +96,8 @@ PvResultEnum ApplicationWin32::InitPlatform()
     mExePath = FolderOf(base::ToWideString(exe, base::StringEncoding::Utf8));
 
     base::MainLog::Instance()->AddOutput(std::make_unique<base::LogDebugOutput>());
+    platform::SetDisplayLostHook(
+        [] { PV_LOG(L"The connection to the display was lost; the program ends\n"); });
 
     std::string folder;
     platform::FolderResult found = platform::GetUserAppDataFolder(folder);

@@ -112,6 +112,55 @@ TEST_F(ProfilesTest, DamagedOrRootlessFileIsKeptAsideAndNeverOverwritten)
     EXPECT_NE(SavedFile().find("<Profiles"), std::string::npos);
 }
 
+// A damaged file that cannot be moved aside (here a folder holds the name it
+// would take) stays as it is: no save of the run replaces it.
+TEST_F(ProfilesTest, DamagedFileThatCannotBeMovedAsideIsNeverSaved)
+{
+    const std::string damaged = "<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\"><gems>4";
+    WriteProfiles(damaged);
+    std::filesystem::create_directories(mRoot + "profiles.xml.bad/kept");
+    Store().Load();
+    EXPECT_EQ(Store().GetCurrentProfileName(), file::Profiles::kDefaultName);
+    EXPECT_NE(Store().Save(), 0);
+    base::SingletoneBase::DestroyAll(); // would save at exit
+    EXPECT_EQ(SavedFile(), damaged);
+}
+
+// The temporary files of saves cut short are never read as the profiles;
+// the next start removes those whose process has ended and leaves alone the
+// ones of a process still running and every other file.
+TEST_F(ProfilesTest, UnfinishedSavesOfEndedProcessesAreRemovedAtLoad)
+{
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0)
+    {
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string endedSave = "profiles.xml." + std::to_string(ended) + ".3.tmp";
+    const std::string runningSave = "profiles.xml." + std::to_string(getppid()) + ".1.tmp";
+    const char* const others[] = {"profiles.xml.bad", "profiles.xml.12.tmp", "profiles.xml.x.1.tmp",
+                                  "profiles.xml.1.2.tmp.old", "other.1.2.tmp"};
+    WriteProfiles("<Profiles currentProfile=\"Ann\"><Profile name=\"Ann\"/></Profiles>");
+    const std::string newer = "<Profiles currentProfile=\"Bo\"><Profile name=\"Bo\"/></Profiles>";
+    mDir.WriteFile("Dunmarrow/Zenth/" + endedSave, newer);
+    mDir.WriteFile("Dunmarrow/Zenth/" + runningSave, newer);
+    for (const char* other : others)
+    {
+        mDir.WriteFile(std::string("Dunmarrow/Zenth/") + other, newer);
+    }
+
+    Store().Load();
+    EXPECT_EQ(Store().GetProfileNames(), Names{L"Ann"});
+    EXPECT_FALSE(UserFileExists(endedSave));
+    EXPECT_TRUE(UserFileExists(runningSave));
+    for (const char* other : others)
+    {
+        EXPECT_TRUE(UserFileExists(other)) << other;
+    }
+}
+
 // Two processes of the program saving at the same time (a second start
 // before the single-instance check, a crash reporter): every save succeeds,
 // every read between them finds a whole file, and no temporary file stays.

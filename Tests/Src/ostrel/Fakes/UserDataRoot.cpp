@@ -46,7 +46,12 @@ std::string UserDataRoot::ReadFile(const std::string& name) const
 
 bool UserDataRoot::Exists(const std::string& name) const
 {
-    return std::filesystem::exists(mDir.Path() / kUserFolder / name);
+    return std::filesystem::exists(UserFolder() / name);
+}
+
+std::filesystem::path UserDataRoot::UserFolder() const
+{
+    return mDir.Path() / kUserFolder;
 }
 
 } // namespace test

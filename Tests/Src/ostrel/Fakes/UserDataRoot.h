@@ -2,6 +2,7 @@
 
 #include "Tests/Helpers/TempDir.h"
 
+#include <filesystem>
 #include <string>
 
 namespace test
@@ -25,6 +26,8 @@ public:
     std::string ReadProfiles() const { return ReadFile("profiles.xml"); }
     std::string ReadFile(const std::string& name) const;
     bool Exists(const std::string& name) const;
+    // The folder profiles.xml lives in.
+    std::filesystem::path UserFolder() const;
 
 private:
     TempDir mDir;
