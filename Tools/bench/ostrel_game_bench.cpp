@@ -411,22 +411,29 @@ private:
     std::map<std::string, double> mConstantWrites;
 };
 
-// Runs the game on a copy of the data root with a new per-user folder.
-int runGame(const char* program, const char* dataRoot)
+// A copy of the data root in a temporary folder, so that no run writes into
+// the build's data set; false when it cannot be made.
+bool copyDataRoot(const char* dataRoot, const test::TempDir& copy)
 {
     std::error_code error;
-    static const test::TempDir data;
-    std::filesystem::copy(dataRoot, data.Path(), std::filesystem::copy_options::recursive,
+    std::filesystem::copy(dataRoot, copy.Path(), std::filesystem::copy_options::recursive,
                           error);
     if (error)
     {
         std::fprintf(stderr, "bench: the data root %s cannot be copied\n", dataRoot);
-        return 1;
+        return false;
     }
+    return true;
+}
+
+// Runs the game on the data root with a new per-user folder.
+int runGame(const char* program, const std::string& dataRoot)
+{
+    // Outlives the engine's services, which save the profiles when they go
+    // at exit.
     static const test::TempDir home;
     setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
-    const std::string root = data.Folder();
-    const char* arguments[] = {program, "--data_path", root.c_str()};
+    const char* arguments[] = {program, "--data_path", dataRoot.c_str()};
     app::WinMain(3, arguments);
     const auto* game = static_cast<BenchGame*>(app::Application::Peek());
     return game != nullptr && game->Passed() ? 0 : 1;
@@ -459,6 +466,13 @@ bool startOnce(const char* self, const char* dataRoot, const char* mode,
 
 int measureStartUp(const char* self, const char* dataRoot, int runs)
 {
+    // One copy for every run: a run starts on it at once.
+    const test::TempDir data;
+    if (!copyDataRoot(dataRoot, data))
+    {
+        return 1;
+    }
+    const std::string root = data.Folder();
     std::vector<double> first;
     std::vector<double> menu;
     std::vector<double> level;
@@ -467,8 +481,9 @@ int measureStartUp(const char* self, const char* dataRoot, int runs)
     std::vector<double> unusedLevel;
     for (int i = 0; i < runs; ++i)
     {
-        if (!startOnce(self, dataRoot, "start-skipping", first, menu, level) ||
-            !startOnce(self, dataRoot, "start-waiting", unusedFirst, menuWaiting, unusedLevel))
+        if (!startOnce(self, root.c_str(), "start-skipping", first, menu, level) ||
+            !startOnce(self, root.c_str(), "start-waiting", unusedFirst, menuWaiting,
+                       unusedLevel))
         {
             return 1;
         }
@@ -520,5 +535,6 @@ int main(int argc, char** argv)
         return 2;
     }
     gFrames = count != 0 ? count : 600;
-    return runGame(argv[0], argv[2]);
+    static const test::TempDir data;
+    return copyDataRoot(argv[2], data) ? runGame(argv[0], data.Folder()) : 1;
 }
