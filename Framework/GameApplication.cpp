@@ -378,6 +378,22 @@ PvResultEnum GameApplication::Frame(float dt)
             return result;
         }
     }
+    if (PvResultEnum result = UpdateFrame(dt); result != PV_OK)
+    {
+        return result;
+    }
+    if (PvResultEnum result = DrawFrame(); result != PV_OK)
+    {
+        // Nothing of a failed frame reaches the device, and no cache stays
+        // begun: the next frame draws as if this one never started.
+        mRender->AbandonFrame();
+        return result;
+    }
+    return mRender->Execute();
+}
+
+PvResultEnum GameApplication::UpdateFrame(float dt)
+{
     if (PvResultEnum result = mInput->Update(); result != PV_OK)
     {
         return result;
@@ -391,15 +407,7 @@ PvResultEnum GameApplication::Frame(float dt)
         return result;
     }
     Flush();
-
-    if (PvResultEnum result = DrawFrame(); result != PV_OK)
-    {
-        // Nothing of a failed frame reaches the device, and no cache stays
-        // begun: the next frame draws as if this one never started.
-        mRender->AbandonFrame();
-        return result;
-    }
-    return mRender->Execute();
+    return PV_OK;
 }
 
 PvResultEnum GameApplication::DrawFrame()

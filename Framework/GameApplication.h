@@ -138,6 +138,12 @@ public:
 protected:
     // The renderer Init brings up: the Direct3D 9 one.
     virtual std::unique_ptr<render::Render> CreateRender();
+    // The two halves of Frame before the recorded frame is played onto the
+    // device: input, the game's update, the frame manager and the deferred
+    // deletions; then BeginFrame to Present, everything of the frame that is
+    // recorded.
+    PvResultEnum UpdateFrame(float dt);
+    PvResultEnum DrawFrame();
 
     std::unique_ptr<GameWindow> mWindow;
     std::unique_ptr<render::Render> mRender;
@@ -174,8 +180,6 @@ private:
     PvResultEnum CreateRenderTarget(const ScreenLayout& layout,
                                     std::unique_ptr<render::RenderTarget>* out);
     PvResultEnum ReadGameDocument();
-    // BeginFrame to Present: everything of a frame that is recorded.
-    PvResultEnum DrawFrame();
     PvResultEnum DrawCanvas(render::Graphics* backBuffer);
 
     bool mWindowTaskAdded = false;

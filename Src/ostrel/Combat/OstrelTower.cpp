@@ -306,13 +306,14 @@ bool OstrelTower::showStateSprite(bool on, OstrelAnimatedSprite*& sprite,
     return on;
 }
 
-void OstrelTower::collectTargets(std::vector<OstrelUnit*>& out, float extra) const
+void OstrelTower::collectTargets(const std::vector<OstrelUnit*>& units,
+                                 std::vector<OstrelUnit*>& out, float extra) const
 {
     const ObjectProto* proto = getProto(-1);
     if (proto == nullptr)
         return;
     const float reach = getRange() + extra;
-    for (OstrelUnit* unit : mWorld.getUnits())
+    for (OstrelUnit* unit : units)
     {
         if (unit->mInvisibilityTimer > 0.0f || unit->mState == UnitView::kDying ||
             unit->mState == UnitView::kDead)
@@ -357,11 +358,15 @@ OstrelUnit* OstrelTower::chooseTarget(const std::vector<OstrelUnit*>& candidates
 
 void OstrelTower::pickTarget(const ObjectProto& proto, bool& inRange)
 {
+    // Both searches read the same units: nothing between them changes the
+    // world.
+    const std::vector<OstrelUnit*> units =
+        proto.mStrength != -1.0f ? mWorld.getUnits() : std::vector<OstrelUnit*>();
     std::vector<OstrelUnit*> near;
     if (proto.mStrength == -1.0f)
         mTarget = nullptr;
     else
-        collectTargets(near, 0.0f);
+        collectTargets(units, near, 0.0f);
     if (!near.empty())
     {
         inRange = true;
@@ -372,7 +377,7 @@ void OstrelTower::pickTarget(const ObjectProto& proto, bool& inRange)
     }
     std::vector<OstrelUnit*> approaching;
     if (proto.mStrength != -1.0f)
-        collectTargets(approaching, kTargetSlack);
+        collectTargets(units, approaching, kTargetSlack);
     if (!approaching.empty())
     {
         mTarget = chooseTarget(approaching, mTarget, false);

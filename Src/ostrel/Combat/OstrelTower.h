@@ -105,7 +105,8 @@ public:
     void setSpellBoosted(bool boosted) override { mBoosted = boosted; }
 
     // Gathers the units the tower may shoot, within its range plus extra.
-    void collectTargets(std::vector<OstrelUnit*>& out, float extra) const;
+    void collectTargets(const std::vector<OstrelUnit*>& units, std::vector<OstrelUnit*>& out,
+                        float extra) const;
     OstrelUnit* chooseTarget(const std::vector<OstrelUnit*>& candidates, OstrelUnit* current,
                              bool preferMarked) const;
     void setWantedHeading(float angle);

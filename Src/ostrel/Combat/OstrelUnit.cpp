@@ -83,20 +83,41 @@ void OstrelUnit::loadShadow()
 
 OstrelUnit::~OstrelUnit() = default;
 
+const OstrelUnit::ProtoLookup& OstrelUnit::lookUpProtos() const
+{
+    const uint64_t generation = mWorld.getProtoGeneration();
+    const int unitId = mEntry != nullptr ? mEntry->mUnitId : 0;
+    if (generation != 0 && generation == mLookup.mGeneration && mEntry == mLookup.mEntry &&
+        unitId == mLookup.mUnitId && mTier == mLookup.mTier)
+        return mLookup;
+    mLookup.mGeneration = generation;
+    mLookup.mEntry = mEntry;
+    mLookup.mUnitId = unitId;
+    mLookup.mTier = mTier;
+    const ObjectProto* base = mEntry != nullptr ? mWorld.findUnitProto(unitId) : nullptr;
+    mLookup.mBase = base;
+    mLookup.mProto = base;
+    if (base != nullptr && mTier != 0 && !base->mTiers.empty())
+    {
+        mLookup.mProto = base->mTiers.back().get();
+        for (const auto& tier : base->mTiers)
+            if (tier->mLevelId == mTier)
+            {
+                mLookup.mProto = tier.get();
+                break;
+            }
+    }
+    return mLookup;
+}
+
 const ObjectProto* OstrelUnit::getBaseProto() const
 {
-    return mEntry != nullptr ? mWorld.findUnitProto(mEntry->mUnitId) : nullptr;
+    return lookUpProtos().mBase;
 }
 
 const ObjectProto* OstrelUnit::getProto() const
 {
-    const ObjectProto* base = getBaseProto();
-    if (base == nullptr || mTier == 0 || base->mTiers.empty())
-        return base;
-    for (const auto& tier : base->mTiers)
-        if (tier->mLevelId == mTier)
-            return tier.get();
-    return base->mTiers.back().get();
+    return lookUpProtos().mProto;
 }
 
 float OstrelUnit::getBaseSpeed() const

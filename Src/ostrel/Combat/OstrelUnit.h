@@ -2,6 +2,7 @@
 
 #include "Src/ostrel/Ports/UnitView.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,5 +155,22 @@ private:
     void explode(const ObjectProto& proto);
     bool isRaiserFor(const OstrelUnit& dead) const;
 
+    // The base and tier prototypes with what they were found for: the
+    // world's prototype generation, the entry, its unit id and the tier.
+    // Units ask for their prototypes many times a tick.
+    struct ProtoLookup
+    {
+        uint64_t mGeneration = 0;
+        const WaveEntryView* mEntry = nullptr;
+        int mUnitId = 0;
+        int mTier = 0;
+        const ObjectProto* mBase = nullptr;
+        const ObjectProto* mProto = nullptr;
+    };
+    // The lookup, made again when what it was made for changed or the world
+    // does not number its prototypes.
+    const ProtoLookup& lookUpProtos() const;
+
     UnitWorld& mWorld;
+    mutable ProtoLookup mLookup;
 };

@@ -20,6 +20,14 @@
 WaveManager::WaveManager(WaveWorld& world, HudPort& hud, WaveHintPort& hint, TutorialSink& tutorial)
     : mWorld(world), mHud(hud), mHint(hint), mTutorial(tutorial)
 {
+    unitListChanged();
+}
+
+void WaveManager::unitListChanged()
+{
+    // Counted over every wave manager, so that no two lists share a number.
+    static uint64_t versions = 0;
+    mUnitListVersion = ++versions;
 }
 
 WaveManager::~WaveManager()
@@ -99,6 +107,7 @@ void WaveManager::restart()
 void WaveManager::deleteUnits()
 {
     mUnits.clear();
+    unitListChanged();
 }
 
 UnitView* WaveManager::addUnit(std::unique_ptr<UnitView> unit)
@@ -106,6 +115,7 @@ UnitView* WaveManager::addUnit(std::unique_ptr<UnitView> unit)
     if (unit->mEntry != nullptr)
         unit->mEntry->mSpawned = 1;
     mUnits.push_back(std::move(unit));
+    unitListChanged();
     return mUnits.back().get();
 }
 
@@ -143,6 +153,7 @@ void WaveManager::removeLeftUnits()
         }
         std::unique_ptr<UnitView> unit = std::move(mUnits[i]);
         mUnits.erase(mUnits.begin() + long(i));
+        unitListChanged();
         removeUnit(*unit);
     }
 }

@@ -76,6 +76,7 @@ public:
     void addInnateModifier(UnitView& unit, InnateModifier kind, float period) override;
     WaveEntryView* addRuntimeEntry(const UnitView& unit) override;
     std::vector<UnitView*> getUnits() const override;
+    uint64_t getUnitListVersion() const override { return mUnitListVersion; }
     // The unit's wave is told it left.
     void forgetUnit(UnitView& unit) override;
     // Towers are not the waves' to make: without the tower side nothing is
@@ -132,6 +133,8 @@ private:
     OstrelTower* findTower(const TowerView& view) const;
     std::vector<OstrelUnit*> enemyUnits() const;
     void removeLeftUnits();
+    // Gives the unit list a new version number.
+    void unitListChanged();
     void removeUnit(UnitView& unit);
     void startNextWave();
     void startLinkedWaves();
@@ -141,6 +144,7 @@ private:
     std::vector<OstrelWaveProto*> mActiveWaves;
     std::vector<std::unique_ptr<OstrelWaveProto>> mWaves;
     std::vector<std::unique_ptr<UnitView>> mUnits;
+    uint64_t mUnitListVersion = 0; // set anew at each change of mUnits
     int mNextWaveIndex = 0;
     int mFinishedWaves = 0;
     float mWaveDelay = 0.0f;

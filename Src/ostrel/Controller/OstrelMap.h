@@ -198,6 +198,7 @@ public:
 
     // UnitWorld
     const ObjectProto* findUnitProto(int id) const override;
+    uint64_t getProtoGeneration() const override;
     float getKillRewardFactor() const override { return mKillRewardFactor; }
     void addKillReward(int gold, const math::Point3& point) override;
     void addPopup(float x, float y, int kind, const std::wstring& text) override;
@@ -516,6 +517,12 @@ private:
     void startWorldEffect(const char* name, const math::Point3& position);
     // A live unit with the ability stands within half its "r" of the tower.
     bool isNearUnitWith(const TowerView& tower, bool ObjectColumns::*ability) const;
+    // The combat's units, read again only when its unit list changed (or
+    // always, when the combat does not count its changes).
+    const std::vector<UnitView*>& combatUnits() const;
+    // Half the largest "r" among the tables' prototypes with the ability, for
+    // the tables' generation; infinite when the tables are not numbered.
+    float abilityReach(bool ObjectColumns::*ability) const;
     void endLevel(bool victory);
     void fillResultWindow(ResultWindowPort& window, bool victory);
 
@@ -550,4 +557,17 @@ private:
     bool onGemExchangeClick(const std::wstring& name);
 
     ControllerServices mServices;
+    // What combatUnits read last: the views, those of them that are the
+    // fight's own units and the others, at the combat's list version.
+    mutable std::vector<UnitView*> mUnitViews;
+    mutable std::vector<OstrelUnit*> mFightUnits;
+    mutable std::vector<UnitView*> mOtherUnitViews;
+    mutable uint64_t mUnitViewsVersion = 0;
+    struct AbilityReach
+    {
+        bool ObjectColumns::*mAbility = nullptr;
+        uint64_t mGeneration = 0;
+        float mReach = 0.0f;
+    };
+    mutable std::vector<AbilityReach> mAbilityReaches;
 };

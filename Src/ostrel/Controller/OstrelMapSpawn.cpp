@@ -2,6 +2,7 @@
 
 #include "Core/Base/Log.h"
 #include "Core/Base/Random.h"
+#include "Src/ostrel/Combat/OstrelUnit.h"
 #include "Src/ostrel/Content/SpriteList.h"
 #include "Src/ostrel/Map/LevelWallet.h"
 #include "Src/ostrel/Map/OstrelLink.h"
@@ -10,10 +11,13 @@
 #include "Src/ostrel/Ports/HudPort.h"
 #include "Src/ostrel/Ports/TowerView.h"
 #include "Src/ostrel/Ports/UnitView.h"
+#include "Src/ostrel/Tables/DataSheets.h"
 #include "Src/ostrel/Tables/GameTables.h"
 #include "Src/ostrel/Tables/ObjectProto.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -182,28 +186,109 @@ void OstrelMap::forgetUnit(UnitView& unit)
     mSpriteEffects->forgetTarget(&unit);
 }
 
+namespace
+{
+
+// A live unit with the ability whose prototype holds the tower within half its
+// "r" of the unit's drawn place.
+bool holdsTower(const UnitView& unit, const TowerView& tower, bool ObjectColumns::*ability)
+{
+    const ObjectProto* proto = unit.getProto();
+    // A held unit, all of whose speed is taken, blocks nothing.
+    if (!unit.isLive() || proto == nullptr || !(proto->*ability) ||
+        proto->mSpeed == unit.mSpeedReduction)
+    {
+        return false;
+    }
+    return distanceBetween(unit.mDrawPosition.x, unit.mDrawPosition.y, tower.mX, tower.mY) <=
+           0.5f * proto->mR;
+}
+
+} // namespace
+
 bool OstrelMap::isNearUnitWith(const TowerView& tower, bool ObjectColumns::*ability) const
 {
     if (tower.mBoosted)
     {
         return false;
     }
-    for (const UnitView* unit : mServices.mCombat->getUnits())
+    combatUnits();
+    // The fight's own units of this map take their prototypes from the
+    // tables: one farther than the largest reach of the ability there holds
+    // no tower, whatever its prototype.
+    // The squares are compared with a margin well above their rounding, so
+    // that only units certainly beyond the reach are passed over.
+    const float reach = abilityReach(ability);
+    const float farSquare = reach < 0.0f ? -1.0f : reach * reach * 1.001f;
+    const UnitWorld* world = this;
+    for (const OstrelUnit* unit : mFightUnits)
     {
-        const ObjectProto* proto = unit->getProto();
-        // A held unit, all of whose speed is taken, blocks nothing.
-        if (!unit->isLive() || proto == nullptr || !(proto->*ability) ||
-            proto->mSpeed == unit->mSpeedReduction)
+        const float dx = tower.mX - unit->mDrawPosition.x;
+        const float dy = tower.mY - unit->mDrawPosition.y;
+        if (dx * dx + dy * dy > farSquare && &unit->getWorld() == world)
         {
             continue;
         }
-        if (distanceBetween(unit->mDrawPosition.x, unit->mDrawPosition.y, tower.mX, tower.mY) <=
-            0.5f * proto->mR)
+        if (holdsTower(*unit, tower, ability))
+        {
+            return true;
+        }
+    }
+    for (const UnitView* unit : mOtherUnitViews)
+    {
+        if (holdsTower(*unit, tower, ability))
         {
             return true;
         }
     }
     return false;
+}
+
+float OstrelMap::abilityReach(bool ObjectColumns::*ability) const
+{
+    const uint64_t generation = getProtoGeneration();
+    if (generation == 0)
+    {
+        return std::numeric_limits<float>::infinity();
+    }
+    for (const AbilityReach& known : mAbilityReaches)
+    {
+        if (known.mAbility == ability && known.mGeneration == generation)
+        {
+            return known.mReach;
+        }
+    }
+    // Half the largest "r" of a prototype or tier with the ability; below
+    // every distance when none has it, above every one when an "r" is no
+    // number.
+    float reach = -1.0f;
+    const DataSheets* sheets = mServices.mTables != nullptr ? mServices.mTables->getSheets() : nullptr;
+    const auto take = [&reach, ability](const ObjectProto& proto)
+    {
+        if (!(proto.*ability))
+        {
+            return;
+        }
+        const float half = 0.5f * proto.mR;
+        reach = std::isnan(half) ? std::numeric_limits<float>::infinity() : std::max(reach, half);
+    };
+    if (sheets != nullptr)
+    {
+        for (const auto& proto : sheets->getProtos())
+        {
+            take(*proto);
+            for (const auto& tier : proto->mTiers)
+            {
+                take(*tier);
+            }
+        }
+    }
+    mAbilityReaches.erase(std::remove_if(mAbilityReaches.begin(), mAbilityReaches.end(),
+                                         [ability](const AbilityReach& known)
+                                         { return known.mAbility == ability; }),
+                          mAbilityReaches.end());
+    mAbilityReaches.push_back({ability, generation, reach});
+    return reach;
 }
 
 bool OstrelMap::isTowerBlocked(const TowerView& tower) const

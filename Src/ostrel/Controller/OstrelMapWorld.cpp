@@ -155,6 +155,11 @@ const ObjectProto* OstrelMap::findUnitProto(int id) const
     return mServices.mTables != nullptr ? mServices.mTables->findProto(id) : nullptr;
 }
 
+uint64_t OstrelMap::getProtoGeneration() const
+{
+    return mServices.mTables != nullptr ? mServices.mTables->getGeneration() : 0;
+}
+
 void OstrelMap::addKillReward(int gold, const math::Point3& point)
 {
     mWallet->addKillReward(gold, point);
@@ -251,9 +256,34 @@ bool OstrelMap::findGoalPoint(math::Point3& out) const
     return toPosition(mPoints->findGoalPoint(), out);
 }
 
+const std::vector<UnitView*>& OstrelMap::combatUnits() const
+{
+    const uint64_t version = mServices.mCombat->getUnitListVersion();
+    if (version == 0 || version != mUnitViewsVersion)
+    {
+        mUnitViews = mServices.mCombat->getUnits();
+        mFightUnits.clear();
+        mOtherUnitViews.clear();
+        for (UnitView* view : mUnitViews)
+        {
+            if (auto* unit = dynamic_cast<OstrelUnit*>(view))
+            {
+                mFightUnits.push_back(unit);
+            }
+            else
+            {
+                mOtherUnitViews.push_back(view);
+            }
+        }
+        mUnitViewsVersion = version;
+    }
+    return mUnitViews;
+}
+
 std::vector<OstrelUnit*> OstrelMap::getUnits() const
 {
-    return castEach<OstrelUnit>(mServices.mCombat->getUnits());
+    combatUnits();
+    return mFightUnits;
 }
 
 std::vector<CombatTower*> OstrelMap::getTowers() const

@@ -2,6 +2,7 @@
 
 #include "Src/ostrel/Map/PathCache.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace tinyxml2
@@ -101,6 +102,10 @@ public:
     virtual WaveEntryView* addRuntimeEntry(const UnitView& unit) = 0;
     // Every unit in the world, in spawn order.
     virtual std::vector<UnitView*> getUnits() const = 0;
+    // A number that changes whenever a unit joins or leaves that list, and
+    // differs between combat worlds; 0 when the list is not counted (then a
+    // caller reads the list afresh each time it needs it).
+    virtual uint64_t getUnitListVersion() const { return 0; }
     // Everything that points at the unit lets it go: bullets, tower targets,
     // other units' modifiers, beams, lingering spells' hit lists, and its
     // wave is told it left.

@@ -2,6 +2,7 @@
 
 #include "Core/Base/MathTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ public:
 
     // The data sheets' prototype of that id; null when absent.
     virtual const ObjectProto* findUnitProto(int id) const = 0;
+    // A number that stays while findUnitProto gives the same prototype for
+    // every id; 0 when the prototypes are not numbered (then a unit looks its
+    // prototype up each time).
+    virtual uint64_t getProtoGeneration() const { return 0; }
     // -0.1, 0 or 0.1 by the game mode: enemy health is (1 + this) times.
     virtual float getDifficultyBonus() const = 0;
     // The bought upgrades' extra share of a kill's cost.

@@ -31,30 +31,35 @@ void DataSheets::load(const tinyxml2::XMLElement* data)
             mProtos.push_back(std::make_unique<ObjectProto>(row, true));
         }
     }
+    indexProtos();
 }
 
 void DataSheets::clear()
 {
     mProtos.clear();
+    indexProtos();
+}
+
+void DataSheets::indexProtos()
+{
+    // Counted over every sheets object, so that no two loads share a number.
+    static uint64_t generations = 0;
+    mGeneration = ++generations;
+    mById.clear();
+    for (const std::unique_ptr<ObjectProto>& proto : mProtos)
+    {
+        mById.try_emplace(proto->mId, proto.get());
+        for (const std::unique_ptr<ObjectProto>& tier : proto->mTiers)
+        {
+            mById.try_emplace(tier->mId, tier.get());
+        }
+    }
 }
 
 ObjectProto* DataSheets::findProto(int id) const
 {
-    for (const std::unique_ptr<ObjectProto>& proto : mProtos)
-    {
-        if (proto->mId == id)
-        {
-            return proto.get();
-        }
-        for (const std::unique_ptr<ObjectProto>& tier : proto->mTiers)
-        {
-            if (tier->mId == id)
-            {
-                return tier.get();
-            }
-        }
-    }
-    return nullptr;
+    const auto found = mById.find(id);
+    return found != mById.end() ? found->second : nullptr;
 }
 
 std::unique_ptr<ObjectProto> makeUpgradedProto(const DataSheets& sheets,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace tinyxml2
@@ -32,9 +34,22 @@ public:
     ObjectProto* findProto(int id) const;
 
     const std::vector<std::unique_ptr<ObjectProto>>& getProtos() const { return mProtos; }
+    // A number that changes with every load and clear, never the same for
+    // two loads of any sheets: a prototype found by id stays the one of that
+    // id while the number stays.
+    uint64_t getGeneration() const { return mGeneration; }
 
 private:
+    // Rebuilds mById from mProtos, in the order findProto searches, and
+    // takes a new generation.
+    void indexProtos();
+
     std::vector<std::unique_ptr<ObjectProto>> mProtos;
+    // Each id's first prototype in search order (ids and tiers are set when
+    // a row is read and never change); the fights look prototypes up by id
+    // many times a tick.
+    std::unordered_map<int, ObjectProto*> mById;
+    uint64_t mGeneration = 0;
 };
 
 // A copy of the prototype with the id with the player's bought upgrades

@@ -39,6 +39,11 @@ void GameTables::load()
     mInitialGems = 0;
 }
 
+uint64_t GameTables::getGeneration() const
+{
+    return mSheets != nullptr ? mSheets->getGeneration() : 0;
+}
+
 ObjectProto* GameTables::findProto(int id) const
 {
     return mSheets != nullptr ? mSheets->findProto(id) : nullptr;

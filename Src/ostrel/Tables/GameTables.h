@@ -2,6 +2,7 @@
 
 #include "Src/ostrel/Tables/SetupTable.h"
 
+#include <cstdint>
 #include <memory>
 
 class DataSheets;
@@ -25,6 +26,9 @@ public:
     // Null before the first load.
     DataSheets* getSheets() const { return mSheets.get(); }
     ObjectProto* findProto(int id) const;
+    // The sheets' generation (DataSheets::getGeneration); 0 before the first
+    // load.
+    uint64_t getGeneration() const;
     SetupTable& getSetup() { return mSetup; }
     const SetupTable& getSetup() const { return mSetup; }
 
