@@ -1,0 +1,152 @@
+// The first start of the game, played to the first victory: the logo pages,
+// the main menu, the profile name entry, the episode and level select, the
+// level with its tutorial (followed or skipped), and back to the level select.
+
+#include "Tests/Src/ostrel/Play/PlayTest.h"
+
+#include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Controller/TowerContextMenu.h"
+#include "Src/ostrel/Hud/HUD.h"
+#include "Src/ostrel/Hud/HUDSpellButton.h"
+#include "Src/ostrel/Screens/HUDLevelPlate.h"
+#include "Src/ostrel/Screens/HUDLevelResultWindow.h"
+#include "Src/ostrel/Screens/HUDLevelSelect.h"
+#include "Src/ostrel/Tutorial/OstrelTutorial.h"
+
+namespace play
+{
+namespace
+{
+
+// A point on the lane of the first level, where spells find units.
+constexpr float kLaneX = 482.0f;
+constexpr float kLaneY = 427.0f;
+
+class FirstStartTest : public PlayTest
+{
+protected:
+    bool tutorialShown() { return player().tutorial()->isVisible(); }
+
+    // Every spell button once: aimed by a press, cast at the lane (the
+    // instant one at once); each starts cooling.
+    void castEverySpell()
+    {
+        const size_t count = player().spellButtonCount();
+        ASSERT_GT(count, 0u) << "the level has no spell";
+        for (size_t i = 0; i < count; ++i)
+        {
+            SCOPED_TRACE("spell button " + std::to_string(i));
+            player().click(*player().spellButton(i));
+            if (player().hud().getSpellButtons()[i]->mPressed == 0)
+            {
+                player().click(player().onScreen(kLaneX, kLaneY));
+            }
+            EXPECT_NE(player().hud().getSpellButtons()[i]->mPressed, 0)
+                << "the spell is not cast; " << player().describe();
+        }
+    }
+
+    // The open radial menu's item of the id, once it is open.
+    void pressMenuItem(int id, const char* what)
+    {
+        ASSERT_TRUE(player().waitFor(
+            [&]
+            {
+                const TowerContextMenu* menu = player().map().mContextMenu.get();
+                return menu != nullptr && menu->mActive &&
+                       menu->mState == TowerContextMenu::kOpen;
+            },
+            1.0f))
+            << what << ": no radial menu; " << player().describe();
+        const std::optional<math::Point3> item = player().menuItem(id);
+        ASSERT_TRUE(item) << what << ": the menu has no item " << id;
+        player().click(*item);
+    }
+
+    // Plays the waves out at speed 2 and waits for the result window to
+    // have counted everything up.
+    void playToVictory()
+    {
+        ASSERT_TRUE(player().pressButton(L"speed_btn")) << player().describe();
+        EXPECT_EQ(player().map().mGameSpeed, 2.0f) << "the speed button";
+        ASSERT_TRUE(player().waitFor([&] { return player().screen() != kPlaying; }, 400.0f))
+            << "the waves do not end; " << player().describe();
+        ASSERT_EQ(player().screen(), kWon) << "lives " << player().lives();
+        ASSERT_TRUE(player().waitFor(
+            [&]
+            {
+                const auto* result = dynamic_cast<HUDLevelResultWindow*>(player().topWindow());
+                return result != nullptr && result->mState == 5;
+            },
+            10.0f))
+            << "the result window does not count up; " << player().describe();
+        const auto* result = dynamic_cast<HUDLevelResultWindow*>(player().topWindow());
+        EXPECT_GE(result->mStars, 1) << "the victory shows stars";
+    }
+
+    // From the result window to the level select: level 1 shows its stars
+    // and level 2 is open.
+    void backToLevelSelect()
+    {
+        ASSERT_TRUE(player().pressButton(L"menu")) << "result: " << player().describe();
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kLevelSelect, 2.0f, "the result's menu button"));
+        const auto* select = dynamic_cast<HUDLevelSelect*>(player().topWindow());
+        ASSERT_NE(select, nullptr);
+        ASSERT_GE(select->mPlates.size(), 2u);
+        EXPECT_TRUE(select->mPlates[0]->mCompleted);
+        EXPECT_GE(select->mPlates[0]->mStars, 1);
+        EXPECT_TRUE(select->mPlates[1]->mOpen) << "the second level opens";
+        EXPECT_NE(player().profiles().find("Ann"), std::string::npos);
+    }
+};
+
+TEST_F(FirstStartTest, TheTutorialIsFollowedToTheFirstVictory)
+{
+    ASSERT_NO_FATAL_FAILURE(skipLogoPages());
+    ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L"Ann"));
+    ASSERT_NO_FATAL_FAILURE(startLevel(0));
+
+    // Step 0: paused, only the spot the arrow shows opens a menu.
+    ASSERT_TRUE(player().waitFor([&] { return tutorialShown(); }, 2.0f)) << "no tutorial step";
+    EXPECT_EQ(player().map().mGameSpeed, 0.0f);
+    player().click(*player().spot(2));
+    EXPECT_FALSE(player().map().mContextMenu != nullptr && player().map().mContextMenu->mActive)
+        << "a spot the arrow does not show opened a menu";
+    ASSERT_NO_FATAL_FAILURE(buildTower(0));
+
+    // Step 1: play.
+    ASSERT_TRUE(player().pressButton(L"play_btn")) << player().describe();
+    EXPECT_EQ(player().map().mGameSpeed, 1.0f) << "play in the tutorial";
+
+    // Step 2: the first kill drops a gem; collecting it goes on.
+    ASSERT_TRUE(player().waitFor([&] { return player().gem().has_value(); }, 120.0f))
+        << "no gem drops; " << player().describe();
+    const int gems = player().gems();
+    player().seconds(0.5f);
+    player().click(*player().gem());
+    EXPECT_EQ(player().gems(), gems + 1) << "the gem is not collected";
+
+    // Step 3: after the second wave, select the level's own tower; step 4:
+    // upgrade it.
+    ASSERT_TRUE(player().waitFor([&] { return player().map().mGameSpeed == 0.0f; }, 200.0f))
+        << "the tutorial does not stop the game for the upgrade; " << player().describe();
+    player().click(*player().spot(1));
+    ASSERT_NO_FATAL_FAILURE(pressMenuItem(-1, "the tower's upgrade"));
+    EXPECT_TRUE(player().waitFor([&] { return player().map().mGameSpeed > 0.0f; }, 2.0f))
+        << "the upgrade does not resume the game; " << player().describe();
+
+    // More towers, one sold.
+    ASSERT_NO_FATAL_FAILURE(buildTower(3));
+    ASSERT_NO_FATAL_FAILURE(buildTower(4));
+    const int coins = player().coins();
+    player().click(*player().spot(4));
+    ASSERT_NO_FATAL_FAILURE(pressMenuItem(0, "the tower's sale"));
+    EXPECT_GT(player().coins(), coins) << "the sale pays";
+    ASSERT_NO_FATAL_FAILURE(castEverySpell());
+
+    ASSERT_NO_FATAL_FAILURE(playToVictory());
+    ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
+}
+
+} // namespace
+} // namespace play

@@ -1,0 +1,517 @@
+#include "Tests/Src/ostrel/Play/PlayDriver.h"
+
+#include "Core/App/Application.h"
+#include "Core/Base/Singletone.h"
+#include "Core/Render/DX9/RenderDX9.h"
+#include "Core/Layer/ImageLayer.h"
+#include "Core/Render/Image.h"
+#include "Framework/GameWindow.h"
+#include "Platform/D3D9/FakeGraphicsDevice.h"
+#include "Platform/Win32/Displays.h"
+#include "Platform/Win32/Messages.h"
+#include "Platform/Win32/Window.h"
+#include "Src/ostrel/Board/GameServices.h"
+#include "Src/ostrel/Board/GameWindow.h"
+#include "Src/ostrel/Combat/OstrelTowerSpecial.h"
+#include "Src/ostrel/Combat/SpecialList.h"
+#include "Src/ostrel/Content/OstrelButtonFrame.h"
+#include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Controller/RangeCircle.h"
+#include "Src/ostrel/Controller/TowerContextMenu.h"
+#include "Src/ostrel/Game.h"
+#include "Src/ostrel/Hud/HUD.h"
+#include "Src/ostrel/Hud/HUDButton.h"
+#include "Src/ostrel/Hud/HUDSpellButton.h"
+#include "Src/ostrel/Hud/TutorialButton.h"
+#include "Src/ostrel/Map/LevelScene.h"
+#include "Src/ostrel/Screens/HUDButtonWindow.h"
+#include "Src/ostrel/Screens/HUDLevelPlate.h"
+#include "Src/ostrel/Screens/HUDLevelSelect.h"
+#include "Src/ostrel/Tutorial/OstrelTutorial.h"
+#include "Tests/Helpers/GeneratedData.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+
+// The game with the fake graphics device in place of the real one; the
+// rest is the program's own.
+class PlayGame : public Game
+{
+protected:
+    std::unique_ptr<render::Render> CreateRender() override
+    {
+        auto render = std::make_unique<render::RenderDX9>(
+            [] { return std::make_unique<platform::FakeGraphicsSystem>(); });
+        render->SetSleepFunction([](unsigned) {});
+        return render;
+    }
+};
+
+// A 1366 x 768 screen: the game starts fullscreen on it, the design area in
+// the middle.
+platform::DisplayInfo playDisplay()
+{
+    platform::DisplayInfo display;
+    display.mWidth = 1366;
+    display.mHeight = 768;
+    display.mWorkWidth = 1366;
+    display.mWorkHeight = 728;
+    display.mPrimary = true;
+    return display;
+}
+
+math::Point3 centreOf(const math::Rect<float>& rect, float shiftX = 0.0f)
+{
+    return {rect.x + shiftX + 0.5f * rect.width, rect.y + 0.5f * rect.height, 0.0f};
+}
+
+std::string narrow(const std::wstring& text)
+{
+    std::string out;
+    for (const wchar_t c : text)
+    {
+        out += c < 128 ? char(c) : '?';
+    }
+    return out;
+}
+
+} // namespace
+
+app::Application* app::CreateApplication()
+{
+    return new PlayGame;
+}
+
+namespace play
+{
+
+std::filesystem::path profilesPath(const std::filesystem::path& userData)
+{
+    return userData / "Dunmarrow" / "Zenth" / "profiles.xml";
+}
+
+Player::Player(const std::filesystem::path& userData) : mUserData(userData) {}
+
+Player::~Player()
+{
+    base::SingletoneBase::DestroyAll();
+    platform::SetSimulatedWindows(false);
+    unsetenv("XDG_DATA_HOME");
+    std::error_code error;
+    std::filesystem::current_path(mPreviousFolder, error);
+}
+
+bool Player::start()
+{
+    mPreviousFolder = std::filesystem::current_path();
+    if (!test::CopyGeneratedData(mData))
+    {
+        return false;
+    }
+    platform::SetSimulatedWindows(true);
+    platform::SetSimulatedDisplays({playDisplay()});
+    setenv("XDG_DATA_HOME", mUserData.c_str(), 1);
+
+    const std::string root = mData.Folder();
+    mGame = static_cast<Game*>(app::Application::Instance());
+    mGame->SetArguments({L"--data_path", std::wstring(root.begin(), root.end())});
+    if (mGame->InitPlatform() != PV_OK || mGame->Init() != PV_OK)
+    {
+        return false;
+    }
+    frames(2); // the board joins the frame stack
+    return mGame->getMap() != nullptr;
+}
+
+void Player::frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        mGame->Process(kFrameTime);
+    }
+}
+
+void Player::seconds(float seconds)
+{
+    frames(int(seconds / kFrameTime + 0.5f));
+}
+
+bool Player::waitFor(const std::function<bool()>& condition, float limitSeconds)
+{
+    for (float clock = 0.0f; clock <= limitSeconds; clock += kFrameTime)
+    {
+        if (condition())
+        {
+            return true;
+        }
+        frames(1);
+    }
+    return condition();
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+math::Point3 Player::toWindow(const math::Point3& canvas) const
+{
+    const framework::ScreenLayout& layout = mGame->GetLayout();
+    return {canvas.x / layout.mScaleX - layout.mOffsetX,
+            canvas.y / layout.mScaleY - layout.mOffsetY, 0.0f};
+}
+
+void Player::post(unsigned type, const math::Point3& canvas)
+{
+    const math::Point3 client = toWindow(canvas);
+    const int x = int(client.x + 0.5f);
+    const int y = int(client.y + 0.5f);
+    const platform::WindowHandle window = mGame->GetWindow()->GetHandle();
+    int left = 0;
+    int top = 0;
+    platform::ScreenToClient(window, left, top);
+    platform::SetSimulatedPointer(x - left, y - top, window);
+    const bool held = type == unsigned(platform::MessageType::LeftButtonDown);
+    platform::PostMessage(window, platform::MessageType(type),
+                          held ? platform::kMouseLeftButton : 0, platform::MakeParam(x, y));
+    frames(2); // one message is taken a frame
+}
+
+void Player::moveTo(const math::Point3& point)
+{
+    post(unsigned(platform::MessageType::MouseMove), point);
+}
+
+void Player::press(const math::Point3& point)
+{
+    post(unsigned(platform::MessageType::LeftButtonDown), point);
+}
+
+void Player::release(const math::Point3& point)
+{
+    post(unsigned(platform::MessageType::LeftButtonUp), point);
+}
+
+void Player::click(const math::Point3& point)
+{
+    moveTo(point);
+    press(point);
+    release(point);
+    seconds(0.25f);
+}
+
+void Player::key(unsigned virtualKey, char32_t character)
+{
+    const platform::WindowHandle window = mGame->GetWindow()->GetHandle();
+    platform::PostKeyEvent(window, virtualKey, true, false, character);
+    platform::PostKeyEvent(window, virtualKey, false, false, 0);
+    frames(4);
+}
+
+void Player::type(const std::wstring& text)
+{
+    for (const wchar_t c : text)
+    {
+        const unsigned upper = unsigned(std::towupper(wint_t(c)));
+        key(upper, char32_t(c));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Targets
+
+HUDWindow* Player::topWindow() const
+{
+    if (HUDWindow* modal = board().getModalWindow())
+    {
+        return modal;
+    }
+    return hud().getTopWindow();
+}
+
+std::optional<math::Point3> Player::windowButton(const std::wstring& name) const
+{
+    HUDWindow* window = topWindow();
+    if (window == nullptr)
+    {
+        return std::nullopt;
+    }
+    if (auto* buttons = dynamic_cast<HUDButtonWindow*>(window))
+    {
+        for (const auto& button : buttons->mOwnButtons)
+        {
+            const OstrelFrameEntry* face = button->mNormal.get();
+            if (button->mName == name && button->mShown && face != nullptr)
+            {
+                return centreOf(face->mRect, button->mShiftX);
+            }
+        }
+    }
+    for (const auto& button : window->mButtons)
+    {
+        if (button->mName == name && button->mVisible)
+        {
+            return centreOf(button->mRect);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<math::Point3> Player::hudButton(const std::wstring& name) const
+{
+    const OstrelButtonFrame* button = hud().findButton(name);
+    if (button == nullptr || !button->mVisible)
+    {
+        return std::nullopt;
+    }
+    return centreOf(button->mRect);
+}
+
+std::optional<math::Point3> Player::levelPlate(int level) const
+{
+    const auto* select = dynamic_cast<const HUDLevelSelect*>(topWindow());
+    if (select == nullptr)
+    {
+        return std::nullopt;
+    }
+    for (const auto& plate : select->mPlates)
+    {
+        if (plate->mLevel == level)
+        {
+            return centreOf(plate->mRect);
+        }
+    }
+    return std::nullopt;
+}
+
+math::Point3 Player::onScreen(float mapX, float mapY) const
+{
+    const OstrelMap& level = map();
+    return {mapX * level.mMapScale + level.mMapOffset.x,
+            mapY * level.mMapScale + level.mMapOffset.y, 0.0f};
+}
+
+std::optional<math::Point3> Player::spot(int n) const
+{
+    const OstrelMap& level = map();
+    if (level.mScene == nullptr)
+    {
+        return std::nullopt;
+    }
+    const std::wstring name = L"#" + std::to_wstring(n);
+    for (const SpotEntry* entry : level.mScene->getClickable())
+    {
+        if (entry->mName == name)
+        {
+            const math::Point3 centre = centreOf(entry->mRect);
+            return onScreen(centre.x, centre.y);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<math::Point3> Player::menuItem(int id) const
+{
+    const TowerContextMenu* menu = map().mContextMenu.get();
+    if (menu == nullptr || !menu->mActive)
+    {
+        return std::nullopt;
+    }
+    for (const auto& item : menu->mItems)
+    {
+        if (item->mId == id || (id == -1 && item->mId > 0))
+        {
+            // Drawn at the radius, a little farther out near the screen's
+            // edges.
+            const float distance = menu->mRadius * (menu->isNearEdge() ? 1.3f : 1.0f);
+            const math::Point3 point =
+                pointAtAngle(menu->mCentreX, menu->mCentreY, item->mAngle, distance);
+            return onScreen(point.x, point.y);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<math::Point3> Player::gem() const
+{
+    if (map().mPickUps == nullptr)
+    {
+        return std::nullopt;
+    }
+    for (const auto& special : map().mPickUps->getSpecials())
+    {
+        if (special->mState == OstrelTowerSpecial::kLying)
+        {
+            return onScreen(special->mCurrent.x, special->mCurrent.y);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<math::Point3> Player::spellButton(size_t index) const
+{
+    const auto& buttons = hud().getSpellButtons();
+    if (index >= buttons.size())
+    {
+        return std::nullopt;
+    }
+    return math::Point3{buttons[index]->mX, buttons[index]->mY, 0.0f};
+}
+
+size_t Player::spellButtonCount() const
+{
+    return hud().getSpellButtons().size();
+}
+
+std::optional<math::Point3> Player::skipButton() const
+{
+    for (const layer::Layer* child : board().getRootLayer()->GetChildren())
+    {
+        const auto* button = dynamic_cast<const TutorialButton*>(child);
+        if (button == nullptr || !button->mVisible || button->mLower == nullptr ||
+            button->mLower->GetImage() == nullptr)
+        {
+            continue;
+        }
+        const render::Image* image = button->mLower->GetImage();
+        return math::Point3{button->mX + button->mLower->mX + 0.5f * image->GetWidth(),
+                            button->mY + button->mLower->mY + 0.5f * image->GetHeight(), 0.0f};
+    }
+    return std::nullopt;
+}
+
+bool Player::pressButton(const std::wstring& name)
+{
+    std::optional<math::Point3> point = windowButton(name);
+    if (!point && topWindow() == nullptr)
+    {
+        point = hudButton(name);
+    }
+    if (!point)
+    {
+        return false;
+    }
+    click(*point);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// What the player sees
+
+int Player::screen() const
+{
+    return map().getScreenState();
+}
+
+std::wstring Player::hudText(const std::wstring& key) const
+{
+    const HUDWindow::Text* text = hud().findText(key);
+    return text != nullptr ? text->mText : std::wstring();
+}
+
+std::wstring Player::windowText(const std::wstring& key) const
+{
+    const HUDWindow* window = topWindow();
+    const HUDWindow::Text* text = window != nullptr ? window->findText(key) : nullptr;
+    return text != nullptr ? text->mText : std::wstring();
+}
+
+namespace
+{
+
+int leadingNumber(const std::wstring& text)
+{
+    try
+    {
+        return text.empty() ? -1 : std::stoi(text);
+    }
+    catch (const std::exception&)
+    {
+        return -1;
+    }
+}
+
+} // namespace
+
+int Player::coins() const
+{
+    return leadingNumber(hudText(L"text/coins"));
+}
+
+int Player::gems() const
+{
+    return leadingNumber(hudText(L"text/crystals"));
+}
+
+int Player::lives() const
+{
+    return leadingNumber(hudText(L"text/mana"));
+}
+
+std::string Player::describe() const
+{
+    std::ostringstream out;
+    out << "screen state " << screen() << ", speed " << map().mGameSpeed << ", ";
+    HUDWindow* window = topWindow();
+    if (window == nullptr)
+    {
+        out << "no window";
+        return out.str();
+    }
+    out << "top window " << typeid(*window).name() << " with buttons";
+    if (auto* buttons = dynamic_cast<HUDButtonWindow*>(window))
+    {
+        for (const auto& button : buttons->mOwnButtons)
+        {
+            out << " " << narrow(button->mName) << (button->mShown ? "" : "(hidden)");
+        }
+    }
+    for (const auto& button : window->mButtons)
+    {
+        out << " " << narrow(button->mName) << (button->mVisible ? "" : "(hidden)");
+    }
+    return out.str();
+}
+
+std::string Player::profiles() const
+{
+    std::ifstream file(profilesPath(mUserData), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+Game& Player::game() const
+{
+    return *mGame;
+}
+
+GameWindow& Player::board() const
+{
+    return *mGame->getBoard();
+}
+
+OstrelMap& Player::map() const
+{
+    return *mGame->getMap();
+}
+
+HUD& Player::hud() const
+{
+    return *dynamic_cast<HUD*>(map().getServices().mHud);
+}
+
+OstrelTutorial* Player::tutorial() const
+{
+    // The controller reaches the tutorial through the board's relay.
+    TutorialSink* sink = map().getServices().mTutorial;
+    if (auto* relay = dynamic_cast<GameServices::TutorialRelay*>(sink))
+    {
+        sink = relay->mTarget;
+    }
+    return dynamic_cast<OstrelTutorial*>(sink);
+}
+
+} // namespace play

@@ -1,0 +1,136 @@
+#include "Tests/Src/ostrel/Play/PlayTest.h"
+
+#include "Src/ostrel/Board/GameWindow.h"
+#include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Controller/TowerContextMenu.h"
+#include "Src/ostrel/Tutorial/OstrelTutorial.h"
+
+#include <tinyxml2.h>
+
+namespace play
+{
+
+void PlayTest::expectScreen(int state, float limitSeconds, const char* step)
+{
+    ASSERT_TRUE(player().waitFor([&] { return player().screen() == state; }, limitSeconds))
+        << step << ": the screen state is not " << state << "; " << player().describe();
+    player().seconds(0.5f); // the window that came with it opens
+}
+
+void PlayTest::skipLogoPages()
+{
+    ASSERT_EQ(player().screen(), kSplash) << "the game starts with its logo pages";
+    for (int page = 0; page < 10 && player().screen() == kSplash; ++page)
+    {
+        player().click({512.0f, 384.0f, 0.0f});
+        player().seconds(0.25f);
+    }
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kMainMenu, 2.0f, "after the logo pages"));
+}
+
+void PlayTest::playFromMainMenu(const std::wstring& newProfileName)
+{
+    ASSERT_TRUE(player().pressButton(L"play")) << "main menu: " << player().describe();
+    if (newProfileName.empty())
+    {
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kEpisodeSelect, 2.0f, "main menu play"));
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kNewProfile, 2.0f, "first start"));
+    player().type(newProfileName);
+    ASSERT_TRUE(player().pressButton(L"ok")) << "name entry: " << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kEpisodeSelect, 2.0f, "the name entry's ok"));
+}
+
+void PlayTest::startLevel(int level)
+{
+    if (player().screen() == kEpisodeSelect)
+    {
+        ASSERT_TRUE(player().pressButton(L"play")) << "episode select: " << player().describe();
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kLevelSelect, 2.0f, "the episode's play"));
+    }
+    const std::optional<math::Point3> plate = player().levelPlate(level);
+    ASSERT_TRUE(plate) << "level select: no plate of level " << level;
+    player().click(*plate);
+    ASSERT_TRUE(player().waitFor([&] { return player().screen() == kUnlockMessage ||
+                                              player().screen() == kPlaying; },
+                                 10.0f))
+        << "the level does not start: " << player().describe();
+    for (int message = 0; message < 10 && player().screen() == kUnlockMessage; ++message)
+    {
+        player().seconds(1.0f); // the message opens
+        ASSERT_TRUE(player().pressButton(L"ok")) << "unlock message: " << player().describe();
+    }
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kPlaying, 2.0f, "the level's start"));
+}
+
+void PlayTest::buildTower(int spot)
+{
+    const std::optional<math::Point3> place = player().spot(spot);
+    ASSERT_TRUE(place) << "the level has no spot #" << spot;
+    player().click(*place);
+    ASSERT_TRUE(player().waitFor(
+        [&]
+        {
+            const TowerContextMenu* menu = player().map().mContextMenu.get();
+            return menu != nullptr && menu->mActive && menu->mState == TowerContextMenu::kOpen;
+        },
+        1.0f))
+        << "spot #" << spot << ": no radial menu opens; " << player().describe();
+    const std::optional<math::Point3> item = player().menuItem(-1);
+    ASSERT_TRUE(item) << "spot #" << spot << ": the radial menu has no item";
+    const int coins = player().coins();
+    player().click(*item);
+    ASSERT_LT(player().coins(), coins)
+        << "spot #" << spot << ": the menu's first item builds no tower; " << player().describe();
+}
+
+void PlayTest::skipTutorial()
+{
+    ASSERT_TRUE(player().waitFor([&] { return player().skipButton().has_value(); }, 2.0f))
+        << "no skip button; " << player().describe();
+    player().click(*player().skipButton());
+    ASSERT_TRUE(player().waitFor([&] { return player().board().getModalWindow() != nullptr; },
+                                 2.0f))
+        << "the skip asks nothing; " << player().describe();
+    player().seconds(0.5f);
+    ASSERT_TRUE(player().pressButton(L"yes")) << "the skip question: " << player().describe();
+    player().seconds(0.5f);
+    ASSERT_FALSE(player().tutorial()->isVisible()) << "the tutorial still shows";
+    ASSERT_EQ(player().board().getModalWindow(), nullptr) << "the question stays";
+}
+
+int PlayTest::storedStars(int episode, int level)
+{
+    tinyxml2::XMLDocument document;
+    const std::string text = player().profiles();
+    if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS)
+    {
+        return -1;
+    }
+    const tinyxml2::XMLElement* root = document.FirstChildElement();
+    const char* current = root != nullptr ? root->Attribute("currentProfile") : nullptr;
+    for (const tinyxml2::XMLElement* profile = root != nullptr ? root->FirstChildElement() : nullptr;
+         profile != nullptr; profile = profile->NextSiblingElement())
+    {
+        const char* name = profile->Attribute("name");
+        if (current == nullptr || name == nullptr || std::string(name) != current)
+        {
+            continue;
+        }
+        const tinyxml2::XMLElement* levels = profile->FirstChildElement("levels");
+        for (const tinyxml2::XMLElement* record =
+                 levels != nullptr ? levels->FirstChildElement("level") : nullptr;
+             record != nullptr; record = record->NextSiblingElement("level"))
+        {
+            if (record->IntAttribute("episode", 0) == episode && record->IntAttribute("n", 0) == level &&
+                record->IntAttribute("mode", 0) == 0)
+            {
+                return record->IntAttribute("stars", 0);
+            }
+        }
+    }
+    return -1;
+}
+
+} // namespace play

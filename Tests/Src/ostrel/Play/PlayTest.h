@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Tests/Helpers/TempDir.h"
+#include "Tests/Src/ostrel/Play/PlayDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace play
+{
+
+// The screen states a player meets.
+enum Screen
+{
+    kPlaying = 0,
+    kWon = 1,
+    kLost = 2,
+    kIngameMenu = 4,
+    kEpisodeSelect = 5,
+    kLevelSelect = 6,
+    kMainMenu = 7,
+    kShop = 8,
+    kUnlockMessage = 11,
+    kSplash = 12,
+    kProfiles = 13,
+    kNewProfile = 14,
+};
+
+// A play-through: a fresh per-user folder and the game started on it; the
+// test is skipped without the generated data root.
+class PlayTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mPlayer = std::make_unique<Player>(mUserData.Path());
+        if (!mPlayer->start())
+        {
+            mPlayer.reset();
+            GTEST_SKIP() << "no generated data root, or the game does not start";
+        }
+    }
+    void TearDown() override { mPlayer.reset(); }
+
+    // Ends the game and starts a new one on the same per-user folder, as a
+    // second run of the program does.
+    void restartGame()
+    {
+        mPlayer.reset();
+        mPlayer = std::make_unique<Player>(mUserData.Path());
+        ASSERT_TRUE(mPlayer->start());
+    }
+
+    // The logo pages, each skipped by a press, up to the main menu.
+    void skipLogoPages();
+    // Main menu "play"; on a first start the name entry takes the name.
+    void playFromMainMenu(const std::wstring& newProfileName);
+    // Episode select "play", then the level's plate; the unlock messages
+    // are closed one "ok" each, once they are open.
+    void startLevel(int level);
+    // Builds a tower through the radial menu of the spot: its first tower.
+    void buildTower(int spot);
+    // The tutorial's skip button and "yes" in the question that follows.
+    void skipTutorial();
+    // The stored stars of the level in the current profile; -1 when the
+    // profile has no record of it.
+    int storedStars(int episode, int level);
+    // Waits until the screen is the state, with the step in the message.
+    void expectScreen(int state, float limitSeconds, const char* step);
+
+    Player& player() { return *mPlayer; }
+
+    test::TempDir mUserData;
+    std::unique_ptr<Player> mPlayer;
+};
+
+} // namespace play
