@@ -43,7 +43,7 @@ TEST_F(DefeatTest, ALevelWithoutTowersIsLostAndRetriedWithItsBudget)
     EXPECT_LE(storedStars(0, 0), 0) << "the defeat is stored as a win";
 
     ASSERT_TRUE(player().pressButton(L"restart")) << "defeat: " << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kPlaying, 5.0f, "the retry"));
+    ASSERT_NO_FATAL_FAILURE(enterLevel("the retry"));
     EXPECT_EQ(player().coins(), budget) << "the retry's budget";
     EXPECT_EQ(player().lives(), lives) << "the retry's lives";
 }

@@ -146,6 +146,42 @@ TEST_F(FirstStartTest, TheTutorialIsFollowedToTheFirstVictory)
 
     ASSERT_NO_FATAL_FAILURE(playToVictory());
     ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
+    EXPECT_GE(storedStars(0, 0), 1) << "the stars are stored";
+}
+
+TEST_F(FirstStartTest, TheTutorialIsSkippedAndTheFirstLevelWon)
+{
+    ASSERT_NO_FATAL_FAILURE(skipLogoPages());
+    ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L"Ann"));
+    ASSERT_NO_FATAL_FAILURE(startLevel(0));
+    ASSERT_NO_FATAL_FAILURE(skipTutorial());
+
+    // Without the tutorial every spot takes a tower; the budget pays two.
+    ASSERT_NO_FATAL_FAILURE(buildTower(0));
+    ASSERT_NO_FATAL_FAILURE(buildTower(2));
+    const int coins = player().coins();
+    player().click(*player().spot(2));
+    ASSERT_NO_FATAL_FAILURE(pressMenuItem(0, "the tower's sale"));
+    EXPECT_GT(player().coins(), coins) << "the sale pays";
+
+    if (player().map().mGameSpeed == 0.0f)
+    {
+        ASSERT_TRUE(player().pressButton(L"play_btn")) << player().describe();
+    }
+    // The kills pay for a tower and an upgrade.
+    ASSERT_TRUE(player().waitFor([&] { return player().coins() >= 70; }, 90.0f))
+        << "the kills pay nothing; " << player().describe();
+    ASSERT_NO_FATAL_FAILURE(buildTower(3));
+    ASSERT_TRUE(player().waitFor([&] { return player().coins() >= 100; }, 90.0f))
+        << "the kills pay nothing; " << player().describe();
+    const int before = player().coins();
+    player().click(*player().spot(0));
+    ASSERT_NO_FATAL_FAILURE(pressMenuItem(-1, "the tower's upgrade"));
+    EXPECT_LT(player().coins(), before) << "the upgrade costs";
+    ASSERT_NO_FATAL_FAILURE(castEverySpell());
+    ASSERT_NO_FATAL_FAILURE(playToVictory());
+    ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
+    EXPECT_GE(storedStars(0, 0), 1) << "the stars are stored";
 }
 
 } // namespace

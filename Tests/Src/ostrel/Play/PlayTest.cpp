@@ -52,16 +52,21 @@ void PlayTest::startLevel(int level)
     const std::optional<math::Point3> plate = player().levelPlate(level);
     ASSERT_TRUE(plate) << "level select: no plate of level " << level;
     player().click(*plate);
+    ASSERT_NO_FATAL_FAILURE(enterLevel("the level's plate"));
+}
+
+void PlayTest::enterLevel(const char* step)
+{
     ASSERT_TRUE(player().waitFor([&] { return player().screen() == kUnlockMessage ||
                                               player().screen() == kPlaying; },
                                  10.0f))
-        << "the level does not start: " << player().describe();
+        << step << ": the level does not start; " << player().describe();
     for (int message = 0; message < 10 && player().screen() == kUnlockMessage; ++message)
     {
         player().seconds(1.0f); // the message opens
         ASSERT_TRUE(player().pressButton(L"ok")) << "unlock message: " << player().describe();
     }
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kPlaying, 2.0f, "the level's start"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kPlaying, 2.0f, step));
 }
 
 void PlayTest::buildTower(int spot)
@@ -94,7 +99,7 @@ void PlayTest::skipTutorial()
                                  2.0f))
         << "the skip asks nothing; " << player().describe();
     player().seconds(0.5f);
-    ASSERT_TRUE(player().pressButton(L"yes")) << "the skip question: " << player().describe();
+    ASSERT_TRUE(player().pressButton(L"ok")) << "the skip question: " << player().describe();
     player().seconds(0.5f);
     ASSERT_FALSE(player().tutorial()->isVisible()) << "the tutorial still shows";
     ASSERT_EQ(player().board().getModalWindow(), nullptr) << "the question stays";

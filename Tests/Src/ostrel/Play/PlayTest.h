@@ -60,9 +60,12 @@ protected:
     // Episode select "play", then the level's plate; the unlock messages
     // are closed one "ok" each, once they are open.
     void startLevel(int level);
+    // Waits for the level that is loading; its unlock messages are closed
+    // one "ok" each, once they are open.
+    void enterLevel(const char* step);
     // Builds a tower through the radial menu of the spot: its first tower.
     void buildTower(int spot);
-    // The tutorial's skip button and "yes" in the question that follows.
+    // The tutorial's skip button and "ok" in the question that follows.
     void skipTutorial();
     // The stored stars of the level in the current profile; -1 when the
     // profile has no record of it.
