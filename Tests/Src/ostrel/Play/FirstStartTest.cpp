@@ -68,6 +68,7 @@ protected:
     void playToVictory()
     {
         ASSERT_TRUE(player().pressButton(L"speed_btn")) << player().describe();
+        EXPECT_EQ(player().litSpeedButton(), L"speed");
         EXPECT_EQ(player().map().mGameSpeed, 2.0f) << "the speed button";
         ASSERT_TRUE(player().waitFor([&] { return player().screen() != kPlaying; }, 400.0f))
             << "the waves do not end; " << player().describe();

@@ -450,6 +450,24 @@ int Player::lives() const
     return leadingNumber(hudText(L"text/mana"));
 }
 
+std::wstring Player::litSpeedButton() const
+{
+    std::wstring lit;
+    for (const wchar_t* name : {L"pause", L"play", L"speed"})
+    {
+        const OstrelButtonFrame* button = hud().findButton(std::wstring(name) + L"_btn_ac");
+        if (button != nullptr && button->mVisible)
+        {
+            if (!lit.empty())
+            {
+                return std::wstring();
+            }
+            lit = name;
+        }
+    }
+    return lit;
+}
+
 std::string Player::describe() const
 {
     std::ostringstream out;

@@ -102,6 +102,9 @@ public:
     int coins() const;
     int gems() const;
     int lives() const;
+    // The lit speed button of the HUD: "pause", "play" or "speed"; "" when
+    // none or more than one is lit.
+    std::wstring litSpeedButton() const;
     // The screen state and the top window's buttons, for failure messages.
     std::string describe() const;
     // The stored profiles, "" before they were written.
