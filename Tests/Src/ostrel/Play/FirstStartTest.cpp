@@ -97,7 +97,7 @@ protected:
         EXPECT_TRUE(select->mPlates[0]->mCompleted);
         EXPECT_GE(select->mPlates[0]->mStars, 1);
         EXPECT_TRUE(select->mPlates[1]->mOpen) << "the second level opens";
-        EXPECT_NE(player().profiles().find("Ann"), std::string::npos);
+        EXPECT_NE(player().profiles().find("name=\"Ann\""), std::string::npos);
     }
 };
 

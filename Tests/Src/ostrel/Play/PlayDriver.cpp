@@ -259,6 +259,21 @@ std::optional<math::Point3> Player::windowButton(const std::wstring& name) const
     return std::nullopt;
 }
 
+std::optional<math::Point3> Player::textAnchor(const std::wstring& key) const
+{
+    const HUDWindow* window = topWindow();
+    if (window == nullptr)
+    {
+        return std::nullopt;
+    }
+    const auto found = window->mTextAnchors.find(key);
+    if (found == window->mTextAnchors.end())
+    {
+        return std::nullopt;
+    }
+    return centreOf(found->second->mRect);
+}
+
 std::optional<math::Point3> Player::hudButton(const std::wstring& name) const
 {
     const OstrelButtonFrame* button = hud().findButton(name);
@@ -434,6 +449,23 @@ int leadingNumber(const std::wstring& text)
 }
 
 } // namespace
+
+bool Player::windowShows(const std::wstring& text) const
+{
+    const HUDWindow* window = topWindow();
+    if (window == nullptr)
+    {
+        return false;
+    }
+    for (const HUDWindow::Text& shown : window->mTexts)
+    {
+        if (shown.mText.find(text) != std::wstring::npos)
+        {
+            return true;
+        }
+    }
+    return false;
+}
 
 int Player::coins() const
 {

@@ -69,6 +69,8 @@ public:
     HUDWindow* topWindow() const;
     // The centre of the shown button of that click name in the top window.
     std::optional<math::Point3> windowButton(const std::wstring& name) const;
+    // The centre of the top window's text anchor of that key.
+    std::optional<math::Point3> textAnchor(const std::wstring& key) const;
     // The centre of the HUD's own layout button of that name.
     std::optional<math::Point3> hudButton(const std::wstring& name) const;
     // The centre of the level plate of the level select on top.
@@ -98,6 +100,8 @@ public:
     // A text of the HUD ("text/coins") or of the top window ("caption").
     std::wstring hudText(const std::wstring& key) const;
     std::wstring windowText(const std::wstring& key) const;
+    // Whether some text of the top window holds that text.
+    bool windowShows(const std::wstring& text) const;
     // The HUD's gold, gems and lives counters as numbers; -1 when unreadable.
     int coins() const;
     int gems() const;

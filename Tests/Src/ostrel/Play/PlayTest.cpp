@@ -3,6 +3,9 @@
 #include "Src/ostrel/Board/GameWindow.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
+#include "Platform/Win32/VirtualKeys.h"
+#include "Src/ostrel/Screens/HUDLevelResultWindow.h"
+#include "Src/ostrel/Screens/HUDModalInput.h"
 #include "Src/ostrel/Tutorial/OstrelTutorial.h"
 
 #include <tinyxml2.h>
@@ -37,9 +40,21 @@ void PlayTest::playFromMainMenu(const std::wstring& newProfileName)
         return;
     }
     ASSERT_NO_FATAL_FAILURE(expectScreen(kNewProfile, 2.0f, "first start"));
-    player().type(newProfileName);
+    ASSERT_NO_FATAL_FAILURE(typeName(newProfileName));
     ASSERT_TRUE(player().pressButton(L"ok")) << "name entry: " << player().describe();
     ASSERT_NO_FATAL_FAILURE(expectScreen(kEpisodeSelect, 2.0f, "the name entry's ok"));
+}
+
+void PlayTest::typeName(const std::wstring& name)
+{
+    const auto* entry = dynamic_cast<const HUDModalInput*>(player().topWindow());
+    ASSERT_NE(entry, nullptr) << "no name entry; " << player().describe();
+    for (size_t shown = entry->getName().size(); shown > 0; --shown)
+    {
+        player().key(platform::vk::kBackspace);
+    }
+    player().type(name);
+    EXPECT_EQ(entry->getName(), name) << "the name entry shows what was typed";
 }
 
 void PlayTest::startLevel(int level)
@@ -105,24 +120,69 @@ void PlayTest::skipTutorial()
     ASSERT_EQ(player().board().getModalWindow(), nullptr) << "the question stays";
 }
 
+void PlayTest::winFirstLevel()
+{
+    ASSERT_NO_FATAL_FAILURE(skipTutorial());
+    ASSERT_NO_FATAL_FAILURE(buildTower(0));
+    ASSERT_NO_FATAL_FAILURE(buildTower(3));
+    if (player().map().mGameSpeed == 0.0f)
+    {
+        ASSERT_TRUE(player().pressButton(L"play_btn")) << player().describe();
+    }
+    ASSERT_TRUE(player().pressButton(L"speed_btn")) << player().describe();
+    ASSERT_TRUE(player().waitFor([&] { return player().screen() != kPlaying; }, 400.0f))
+        << "the waves do not end; " << player().describe();
+    ASSERT_EQ(player().screen(), kWon) << "lives " << player().lives();
+    ASSERT_TRUE(player().waitFor(
+        [&]
+        {
+            const auto* result = dynamic_cast<HUDLevelResultWindow*>(player().topWindow());
+            return result != nullptr && result->mState == 5;
+        },
+        10.0f))
+        << "the result window does not count up; " << player().describe();
+}
+
+namespace
+{
+
+// The current profile's element of the stored profiles; null when none.
+const tinyxml2::XMLElement* currentProfile(const tinyxml2::XMLDocument& document)
+{
+    const tinyxml2::XMLElement* root = document.FirstChildElement();
+    const char* current = root != nullptr ? root->Attribute("currentProfile") : nullptr;
+    for (const tinyxml2::XMLElement* profile = root != nullptr ? root->FirstChildElement() : nullptr;
+         profile != nullptr && current != nullptr; profile = profile->NextSiblingElement())
+    {
+        const char* name = profile->Attribute("name");
+        if (name != nullptr && std::string(name) == current)
+        {
+            return profile;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int PlayTest::storedGems()
+{
+    tinyxml2::XMLDocument document;
+    const std::string text = player().profiles();
+    document.Parse(text.c_str(), text.size());
+    const tinyxml2::XMLElement* profile = currentProfile(document);
+    const tinyxml2::XMLElement* gems =
+        profile != nullptr ? profile->FirstChildElement("gems") : nullptr;
+    return gems != nullptr ? gems->IntAttribute("amount", -1) : -1;
+}
+
 int PlayTest::storedStars(int episode, int level)
 {
     tinyxml2::XMLDocument document;
     const std::string text = player().profiles();
-    if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS)
+    document.Parse(text.c_str(), text.size());
+    if (const tinyxml2::XMLElement* profile = currentProfile(document))
     {
-        return -1;
-    }
-    const tinyxml2::XMLElement* root = document.FirstChildElement();
-    const char* current = root != nullptr ? root->Attribute("currentProfile") : nullptr;
-    for (const tinyxml2::XMLElement* profile = root != nullptr ? root->FirstChildElement() : nullptr;
-         profile != nullptr; profile = profile->NextSiblingElement())
-    {
-        const char* name = profile->Attribute("name");
-        if (current == nullptr || name == nullptr || std::string(name) != current)
-        {
-            continue;
-        }
         const tinyxml2::XMLElement* levels = profile->FirstChildElement("levels");
         for (const tinyxml2::XMLElement* record =
                  levels != nullptr ? levels->FirstChildElement("level") : nullptr;

@@ -57,6 +57,8 @@ protected:
     void skipLogoPages();
     // Main menu "play"; on a first start the name entry takes the name.
     void playFromMainMenu(const std::wstring& newProfileName);
+    // Clears the name entry's field with Backspace and types the name.
+    void typeName(const std::wstring& name);
     // Episode select "play", then the level's plate; the unlock messages
     // are closed one "ok" each, once they are open.
     void startLevel(int level);
@@ -70,6 +72,11 @@ protected:
     // The stored stars of the level in the current profile; -1 when the
     // profile has no record of it.
     int storedStars(int episode, int level);
+    // The first level won quickly once the tutorial is skipped: two towers,
+    // play at speed 2, up to the result window counted up.
+    void winFirstLevel();
+    // The stored gems of the current profile; -1 when there are none.
+    int storedGems();
     // Waits until the screen is the state, with the step in the message.
     void expectScreen(int state, float limitSeconds, const char* step);
 
