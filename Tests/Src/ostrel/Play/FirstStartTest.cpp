@@ -1,9 +1,12 @@
 // The first start of the game, played to the first victory: the logo pages,
 // the main menu, the profile name entry, the episode and level select, the
-// level with its tutorial (followed or skipped), and back to the level select.
+// level with its tutorial (followed or skipped), back to the level select,
+// and the gems of the victory spent in the shop on the next level's towers.
 
 #include "Tests/Src/ostrel/Play/PlayTest.h"
 
+#include "Core/Layer/TextLayer.h"
+#include "Src/ostrel/Combat/OstrelTower.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
 #include "Src/ostrel/Hud/HUD.h"
@@ -11,7 +14,11 @@
 #include "Src/ostrel/Screens/HUDLevelPlate.h"
 #include "Src/ostrel/Screens/HUDLevelResultWindow.h"
 #include "Src/ostrel/Screens/HUDLevelSelect.h"
+#include "Src/ostrel/Screens/HUDShopWindow.h"
+#include "Src/ostrel/Tables/ObjectProto.h"
 #include "Src/ostrel/Tutorial/OstrelTutorial.h"
+
+#include <cmath>
 
 namespace play
 {
@@ -53,8 +60,7 @@ protected:
             [&]
             {
                 const TowerContextMenu* menu = player().map().mContextMenu.get();
-                return menu != nullptr && menu->mActive &&
-                       menu->mState == TowerContextMenu::kOpen;
+                return menu != nullptr && menu->mActive && menu->mState == TowerContextMenu::kOpen;
             },
             1.0f))
             << what << ": no radial menu; " << player().describe();
@@ -99,6 +105,48 @@ protected:
         EXPECT_TRUE(select->mPlates[1]->mOpen) << "the second level opens";
         EXPECT_NE(player().profiles().find("name=\"Ann\""), std::string::npos);
     }
+    // The first level's tutorial as shown, then more towers, a sale and
+    // every spell; the waves go on.
+    void followTutorialOnLevelOne()
+    {
+        // Step 0: paused, only the spot the arrow shows opens a menu.
+        ASSERT_TRUE(player().waitFor([&] { return tutorialShown(); }, 2.0f)) << "no tutorial step";
+        EXPECT_EQ(player().map().mGameSpeed, 0.0f);
+        player().click(*player().spot(2));
+        EXPECT_FALSE(player().map().mContextMenu != nullptr && player().map().mContextMenu->mActive)
+            << "a spot the arrow does not show opened a menu";
+        ASSERT_NO_FATAL_FAILURE(buildTower(0));
+
+        // Step 1: play.
+        ASSERT_TRUE(player().pressButton(L"play_btn")) << player().describe();
+        EXPECT_EQ(player().map().mGameSpeed, 1.0f) << "play in the tutorial";
+
+        // Step 2: the first kill drops a gem; collecting it goes on.
+        ASSERT_TRUE(player().waitFor([&] { return player().gem().has_value(); }, 120.0f))
+            << "no gem drops; " << player().describe();
+        const int gems = player().gems();
+        player().seconds(0.5f);
+        player().click(*player().gem());
+        EXPECT_EQ(player().gems(), gems + 1) << "the gem is not collected";
+
+        // Step 3: after the second wave, select the level's own tower; step 4:
+        // upgrade it.
+        ASSERT_TRUE(player().waitFor([&] { return player().map().mGameSpeed == 0.0f; }, 200.0f))
+            << "the tutorial does not stop the game for the upgrade; " << player().describe();
+        player().click(*player().spot(1));
+        ASSERT_NO_FATAL_FAILURE(pressMenuItem(-1, "the tower's upgrade"));
+        EXPECT_TRUE(player().waitFor([&] { return player().map().mGameSpeed > 0.0f; }, 2.0f))
+            << "the upgrade does not resume the game; " << player().describe();
+
+        // More towers, one sold.
+        ASSERT_NO_FATAL_FAILURE(buildTower(3));
+        ASSERT_NO_FATAL_FAILURE(buildTower(4));
+        const int coins = player().coins();
+        player().click(*player().spot(4));
+        ASSERT_NO_FATAL_FAILURE(pressMenuItem(0, "the tower's sale"));
+        EXPECT_GT(player().coins(), coins) << "the sale pays";
+        ASSERT_NO_FATAL_FAILURE(castEverySpell());
+    }
 };
 
 TEST_F(FirstStartTest, TheTutorialIsFollowedToTheFirstVictory)
@@ -107,44 +155,7 @@ TEST_F(FirstStartTest, TheTutorialIsFollowedToTheFirstVictory)
     ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L"Ann"));
     ASSERT_NO_FATAL_FAILURE(startLevel(0));
 
-    // Step 0: paused, only the spot the arrow shows opens a menu.
-    ASSERT_TRUE(player().waitFor([&] { return tutorialShown(); }, 2.0f)) << "no tutorial step";
-    EXPECT_EQ(player().map().mGameSpeed, 0.0f);
-    player().click(*player().spot(2));
-    EXPECT_FALSE(player().map().mContextMenu != nullptr && player().map().mContextMenu->mActive)
-        << "a spot the arrow does not show opened a menu";
-    ASSERT_NO_FATAL_FAILURE(buildTower(0));
-
-    // Step 1: play.
-    ASSERT_TRUE(player().pressButton(L"play_btn")) << player().describe();
-    EXPECT_EQ(player().map().mGameSpeed, 1.0f) << "play in the tutorial";
-
-    // Step 2: the first kill drops a gem; collecting it goes on.
-    ASSERT_TRUE(player().waitFor([&] { return player().gem().has_value(); }, 120.0f))
-        << "no gem drops; " << player().describe();
-    const int gems = player().gems();
-    player().seconds(0.5f);
-    player().click(*player().gem());
-    EXPECT_EQ(player().gems(), gems + 1) << "the gem is not collected";
-
-    // Step 3: after the second wave, select the level's own tower; step 4:
-    // upgrade it.
-    ASSERT_TRUE(player().waitFor([&] { return player().map().mGameSpeed == 0.0f; }, 200.0f))
-        << "the tutorial does not stop the game for the upgrade; " << player().describe();
-    player().click(*player().spot(1));
-    ASSERT_NO_FATAL_FAILURE(pressMenuItem(-1, "the tower's upgrade"));
-    EXPECT_TRUE(player().waitFor([&] { return player().map().mGameSpeed > 0.0f; }, 2.0f))
-        << "the upgrade does not resume the game; " << player().describe();
-
-    // More towers, one sold.
-    ASSERT_NO_FATAL_FAILURE(buildTower(3));
-    ASSERT_NO_FATAL_FAILURE(buildTower(4));
-    const int coins = player().coins();
-    player().click(*player().spot(4));
-    ASSERT_NO_FATAL_FAILURE(pressMenuItem(0, "the tower's sale"));
-    EXPECT_GT(player().coins(), coins) << "the sale pays";
-    ASSERT_NO_FATAL_FAILURE(castEverySpell());
-
+    ASSERT_NO_FATAL_FAILURE(followTutorialOnLevelOne());
     ASSERT_NO_FATAL_FAILURE(playToVictory());
     ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
     EXPECT_GE(storedStars(0, 0), 1) << "the stars are stored";
@@ -183,6 +194,50 @@ TEST_F(FirstStartTest, TheTutorialIsSkippedAndTheFirstLevelWon)
     ASSERT_NO_FATAL_FAILURE(playToVictory());
     ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
     EXPECT_GE(storedStars(0, 0), 1) << "the stars are stored";
+}
+
+TEST_F(FirstStartTest, GemsOfTheFirstVictoryBuyAnUpgradeForTheNextLevel)
+{
+    ASSERT_NO_FATAL_FAILURE(skipLogoPages());
+    ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L"Ann"));
+    ASSERT_NO_FATAL_FAILURE(startLevel(0));
+    ASSERT_NO_FATAL_FAILURE(followTutorialOnLevelOne());
+    ASSERT_NO_FATAL_FAILURE(playToVictory());
+    ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
+    const int earned = storedGems();
+
+    // The shop of the level select; its tutorial step gives five gems.
+    ASSERT_TRUE(player().pressButton(L"upgrade")) << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kShop, 2.0f, "the level select's shop"));
+    const auto* shop = dynamic_cast<const HUDShopWindow*>(player().topWindow());
+    ASSERT_NE(shop, nullptr);
+    const int gems = storedGems();
+    EXPECT_EQ(gems, earned + 5) << "the shop's tutorial gems";
+    EXPECT_EQ(shop->mGemsText->GetText(), std::to_wstring(gems)) << "the shop shows the gems";
+    EXPECT_NE(player().profiles().find("<upgrade id=\"0\" level=\"-1\"/>"), std::string::npos);
+
+    // The first step of the first upgrade: three gems.
+    const std::optional<math::Point3> buy = player().shopBuyButton(0);
+    ASSERT_TRUE(buy) << "the shop offers no first upgrade";
+    player().click(*buy);
+    EXPECT_EQ(storedGems(), gems - 3);
+    EXPECT_EQ(shop->mGemsText->GetText(), std::to_wstring(gems - 3));
+    EXPECT_NE(player().profiles().find("<upgrade id=\"0\" level=\"0\"/>"), std::string::npos)
+        << "the bought step is not stored";
+
+    // The next level's tower of that kind hits harder by the bought step.
+    ASSERT_TRUE(player().pressButton(L"back_ac")) << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kLevelSelect, 2.0f, "the shop's back"));
+    ASSERT_NO_FATAL_FAILURE(startLevel(1));
+    ASSERT_NO_FATAL_FAILURE(buildTower(0));
+    player().seconds(0.5f);
+    ASSERT_FALSE(player().map().mTowers.empty());
+    OstrelTower& tower = *player().map().mTowers.back();
+    const ObjectProto* proto = tower.getProto(-1);
+    ASSERT_NE(proto, nullptr);
+    ASSERT_EQ(proto->mId, 10000) << "the first tower of the menu is not the upgraded kind";
+    EXPECT_EQ(tower.getBoostRecord().mStrength, std::ceil(proto->mStrength * 0.1f))
+        << "the tower's damage lacks the bought step";
 }
 
 } // namespace

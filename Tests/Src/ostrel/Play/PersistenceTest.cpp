@@ -105,8 +105,8 @@ TEST_F(PersistenceTest, TheProfileOutlivesTheProgramAndASecondOneComesAndGoes)
     EXPECT_TRUE(player().windowShows(L"Ann"));
 
     ASSERT_TRUE(player().pressButton(L"delete")) << player().describe();
-    ASSERT_TRUE(player().waitFor([&] { return player().board().getModalWindow() != nullptr; },
-                                 2.0f))
+    ASSERT_TRUE(
+        player().waitFor([&] { return player().board().getModalWindow() != nullptr; }, 2.0f))
         << "the deletion asks nothing; " << player().describe();
     player().seconds(0.5f);
     ASSERT_TRUE(player().pressButton(L"ok")) << "the deletion: " << player().describe();

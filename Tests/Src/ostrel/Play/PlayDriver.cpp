@@ -2,13 +2,14 @@
 
 #include "Core/App/Application.h"
 #include "Core/Base/Singletone.h"
-#include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Layer/ImageLayer.h"
+#include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Image.h"
 #include "Framework/GameWindow.h"
 #include "Platform/D3D9/FakeGraphicsDevice.h"
 #include "Platform/Win32/Displays.h"
 #include "Platform/Win32/Messages.h"
+#include "Platform/Win32/VirtualKeys.h"
 #include "Platform/Win32/Window.h"
 #include "Src/ostrel/Board/GameServices.h"
 #include "Src/ostrel/Board/GameWindow.h"
@@ -27,6 +28,8 @@
 #include "Src/ostrel/Screens/HUDButtonWindow.h"
 #include "Src/ostrel/Screens/HUDLevelPlate.h"
 #include "Src/ostrel/Screens/HUDLevelSelect.h"
+#include "Src/ostrel/Screens/HUDShopItemPlate.h"
+#include "Src/ostrel/Screens/HUDShopWindow.h"
 #include "Src/ostrel/Tutorial/OstrelTutorial.h"
 #include "Tests/Helpers/GeneratedData.h"
 
@@ -51,15 +54,14 @@ protected:
     }
 };
 
-// A 1366 x 768 screen: the game starts fullscreen on it, the design area in
-// the middle.
-platform::DisplayInfo playDisplay()
+// The one screen of the desktop, with a task bar at its foot.
+platform::DisplayInfo playDisplay(int width, int height)
 {
     platform::DisplayInfo display;
-    display.mWidth = 1366;
-    display.mHeight = 768;
-    display.mWorkWidth = 1366;
-    display.mWorkHeight = 728;
+    display.mWidth = width;
+    display.mHeight = height;
+    display.mWorkWidth = width;
+    display.mWorkHeight = height - 40;
     display.mPrimary = true;
     return display;
 }
@@ -94,7 +96,10 @@ std::filesystem::path profilesPath(const std::filesystem::path& userData)
     return userData / "Dunmarrow" / "Zenth" / "profiles.xml";
 }
 
-Player::Player(const std::filesystem::path& userData) : mUserData(userData) {}
+Player::Player(const std::filesystem::path& userData, int screenWidth, int screenHeight)
+    : mUserData(userData), mScreenWidth(screenWidth), mScreenHeight(screenHeight)
+{
+}
 
 Player::~Player()
 {
@@ -113,7 +118,7 @@ bool Player::start()
         return false;
     }
     platform::SetSimulatedWindows(true);
-    platform::SetSimulatedDisplays({playDisplay()});
+    platform::SetSimulatedDisplays({playDisplay(mScreenWidth, mScreenHeight)});
     setenv("XDG_DATA_HOME", mUserData.c_str(), 1);
 
     const std::string root = mData.Folder();
@@ -208,6 +213,16 @@ void Player::key(unsigned virtualKey, char32_t character)
     platform::PostKeyEvent(window, virtualKey, true, false, character);
     platform::PostKeyEvent(window, virtualKey, false, false, 0);
     frames(4);
+}
+
+void Player::altEnter()
+{
+    const platform::WindowHandle window = mGame->GetWindow()->GetHandle();
+    platform::PostKeyEvent(window, platform::vk::kLeftAlt, true, false, 0);
+    platform::PostKeyEvent(window, platform::vk::kReturn, true, false, 0);
+    platform::PostKeyEvent(window, platform::vk::kReturn, false, false, 0);
+    platform::PostKeyEvent(window, platform::vk::kLeftAlt, false, false, 0);
+    frames(8);
 }
 
 void Player::type(const std::wstring& text)
@@ -345,6 +360,31 @@ std::optional<math::Point3> Player::menuItem(int id) const
                 pointAtAngle(menu->mCentreX, menu->mCentreY, item->mAngle, distance);
             return onScreen(point.x, point.y);
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<math::Point3> Player::shopBuyButton(int upgradeId) const
+{
+    const auto* shop = dynamic_cast<const HUDShopWindow*>(topWindow());
+    if (shop == nullptr)
+    {
+        return std::nullopt;
+    }
+    for (const auto& plate : shop->mPlates)
+    {
+        const render::Image* image = plate->mBuyActive->GetImage();
+        if (plate->mUpgradeId != upgradeId || image == nullptr)
+        {
+            continue;
+        }
+        // The button's picture, placed in the plate, the plate in the list.
+        const layer::Layer* list = plate->mRoot->GetParent();
+        const float left = (list != nullptr ? list->mX : 0.0f) + plate->mRoot->mX +
+                           plate->mBuyButton->mX + plate->mBuyActive->mX;
+        const float top = (list != nullptr ? list->mY : 0.0f) + plate->mRoot->mY +
+                          plate->mBuyButton->mY + plate->mBuyActive->mY;
+        return math::Point3{left + 0.5f * image->GetWidth(), top + 0.5f * image->GetHeight(), 0.0f};
     }
     return std::nullopt;
 }

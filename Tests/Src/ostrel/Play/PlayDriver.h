@@ -37,8 +37,11 @@ class Player
 {
 public:
     // The data root is copied once per player; the per-user folder is the
-    // caller's, so that a second player can start on it.
-    explicit Player(const std::filesystem::path& userData);
+    // caller's, so that a second player can start on it. The desktop has one
+    // screen of that size; on 1366 x 768 the game starts fullscreen with the
+    // design area one to one in the middle.
+    explicit Player(const std::filesystem::path& userData, int screenWidth = 1366,
+                    int screenHeight = 768);
     // Ends the game as its process does at exit: the services go, and with
     // them the profiles are saved.
     ~Player();
@@ -63,6 +66,8 @@ public:
     void click(const math::Point3& point);
     void key(unsigned virtualKey, char32_t character = 0);
     void type(const std::wstring& text);
+    // Alt held, Return pressed and released, Alt let go.
+    void altEnter();
 
     // The window that takes the pointer: the board's modal window, else the
     // HUD's top window; null when none is up.
@@ -81,6 +86,8 @@ public:
     // prototype id builds or upgrades to that tower; -1 is the first item
     // that builds or upgrades.
     std::optional<math::Point3> menuItem(int id) const;
+    // The centre of the buy button on the shop's plate of that upgrade.
+    std::optional<math::Point3> shopBuyButton(int upgradeId) const;
     // The first gem lying on the map.
     std::optional<math::Point3> gem() const;
     // The centre of the HUD's spell button at that place.
@@ -125,6 +132,8 @@ private:
     void post(unsigned type, const math::Point3& canvas);
 
     std::filesystem::path mUserData;
+    int mScreenWidth;
+    int mScreenHeight;
     test::TempDir mData;
     std::filesystem::path mPreviousFolder;
     Game* mGame = nullptr;

@@ -1,9 +1,9 @@
 #include "Tests/Src/ostrel/Play/PlayTest.h"
 
+#include "Platform/Win32/VirtualKeys.h"
 #include "Src/ostrel/Board/GameWindow.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
-#include "Platform/Win32/VirtualKeys.h"
 #include "Src/ostrel/Screens/HUDLevelResultWindow.h"
 #include "Src/ostrel/Screens/HUDModalInput.h"
 #include "Src/ostrel/Tutorial/OstrelTutorial.h"
@@ -72,9 +72,9 @@ void PlayTest::startLevel(int level)
 
 void PlayTest::enterLevel(const char* step)
 {
-    ASSERT_TRUE(player().waitFor([&] { return player().screen() == kUnlockMessage ||
-                                              player().screen() == kPlaying; },
-                                 10.0f))
+    ASSERT_TRUE(player().waitFor(
+        [&] { return player().screen() == kUnlockMessage || player().screen() == kPlaying; },
+        10.0f))
         << step << ": the level does not start; " << player().describe();
     for (int message = 0; message < 10 && player().screen() == kUnlockMessage; ++message)
     {
@@ -110,8 +110,8 @@ void PlayTest::skipTutorial()
     ASSERT_TRUE(player().waitFor([&] { return player().skipButton().has_value(); }, 2.0f))
         << "no skip button; " << player().describe();
     player().click(*player().skipButton());
-    ASSERT_TRUE(player().waitFor([&] { return player().board().getModalWindow() != nullptr; },
-                                 2.0f))
+    ASSERT_TRUE(
+        player().waitFor([&] { return player().board().getModalWindow() != nullptr; }, 2.0f))
         << "the skip asks nothing; " << player().describe();
     player().seconds(0.5f);
     ASSERT_TRUE(player().pressButton(L"ok")) << "the skip question: " << player().describe();
@@ -151,7 +151,8 @@ const tinyxml2::XMLElement* currentProfile(const tinyxml2::XMLDocument& document
 {
     const tinyxml2::XMLElement* root = document.FirstChildElement();
     const char* current = root != nullptr ? root->Attribute("currentProfile") : nullptr;
-    for (const tinyxml2::XMLElement* profile = root != nullptr ? root->FirstChildElement() : nullptr;
+    for (const tinyxml2::XMLElement* profile = root != nullptr ? root->FirstChildElement()
+                                                               : nullptr;
          profile != nullptr && current != nullptr; profile = profile->NextSiblingElement())
     {
         const char* name = profile->Attribute("name");
@@ -188,8 +189,8 @@ int PlayTest::storedStars(int episode, int level)
                  levels != nullptr ? levels->FirstChildElement("level") : nullptr;
              record != nullptr; record = record->NextSiblingElement("level"))
         {
-            if (record->IntAttribute("episode", 0) == episode && record->IntAttribute("n", 0) == level &&
-                record->IntAttribute("mode", 0) == 0)
+            if (record->IntAttribute("episode", 0) == episode &&
+                record->IntAttribute("n", 0) == level && record->IntAttribute("mode", 0) == 0)
             {
                 return record->IntAttribute("stars", 0);
             }

@@ -35,7 +35,7 @@ class PlayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        mPlayer = std::make_unique<Player>(mUserData.Path());
+        mPlayer = std::make_unique<Player>(mUserData.Path(), mScreenWidth, mScreenHeight);
         if (!mPlayer->start())
         {
             mPlayer.reset();
@@ -49,7 +49,7 @@ protected:
     void restartGame()
     {
         mPlayer.reset();
-        mPlayer = std::make_unique<Player>(mUserData.Path());
+        mPlayer = std::make_unique<Player>(mUserData.Path(), mScreenWidth, mScreenHeight);
         ASSERT_TRUE(mPlayer->start());
     }
 
@@ -83,6 +83,8 @@ protected:
     Player& player() { return *mPlayer; }
 
     test::TempDir mUserData;
+    int mScreenWidth = 1366; // a fixture may set another screen first
+    int mScreenHeight = 768;
     std::unique_ptr<Player> mPlayer;
 };
 
