@@ -5,6 +5,7 @@
 #include "Core/Layer/ImageLayer.h"
 #include "Core/Render/DX9/RenderDX9.h"
 #include "Core/Render/Image.h"
+#include "Core/Widget/FrameManager.h"
 #include "Framework/GameWindow.h"
 #include "Platform/D3D9/FakeGraphicsDevice.h"
 #include "Platform/Win32/Displays.h"
@@ -30,6 +31,7 @@
 #include "Src/ostrel/Screens/HUDLevelSelect.h"
 #include "Src/ostrel/Screens/HUDShopItemPlate.h"
 #include "Src/ostrel/Screens/HUDShopWindow.h"
+#include "Src/ostrel/Screens/OptionsDialog.h"
 #include "Src/ostrel/Tutorial/OstrelTutorial.h"
 #include "Tests/Helpers/GeneratedData.h"
 
@@ -387,6 +389,53 @@ std::optional<math::Point3> Player::shopBuyButton(int upgradeId) const
         return math::Point3{left + 0.5f * image->GetWidth(), top + 0.5f * image->GetHeight(), 0.0f};
     }
     return std::nullopt;
+}
+
+OptionsDialog* Player::optionsDialog() const
+{
+    for (const widget::FrameManager::FrameRecord& record : mGame->GetFrameManager()->GetFrames())
+    {
+        if (auto* dialog = dynamic_cast<OptionsDialog*>(record.mFrame))
+        {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<math::Point3> Player::widgetCentre(const widget::Widget* control) const
+{
+    layer::Layer* root = control != nullptr ? control->GetLayer() : nullptr;
+    if (root == nullptr)
+    {
+        return std::nullopt;
+    }
+    root->UpdateBounds();
+    // The picture that takes the pointer: the control's own, else its first
+    // shown child that can be hit.
+    const layer::Layer* place = root;
+    if (root->mLocalBox.min.x > root->mLocalBox.max.x)
+    {
+        place = nullptr;
+        for (const layer::Layer* child : root->GetChildren())
+        {
+            if (child->mVisible && child->mHitTestable &&
+                child->mLocalBox.min.x <= child->mLocalBox.max.x)
+            {
+                place = child;
+                break;
+            }
+        }
+    }
+    if (place == nullptr)
+    {
+        return std::nullopt;
+    }
+    const math::AABB& box = place->mLocalBox;
+    const math::Point3 local{0.5f * (box.min.x + box.max.x), 0.5f * (box.min.y + box.max.y), 0.0f};
+    math::Point3 canvas;
+    place->mWorldTransform.GetMatrix().TransformPoint(local, canvas);
+    return canvas;
 }
 
 std::optional<math::Point3> Player::gem() const

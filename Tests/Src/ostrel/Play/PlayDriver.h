@@ -13,7 +13,13 @@ class GameWindow;
 class HUD;
 class HUDWindow;
 class OstrelMap;
+class OptionsDialog;
 class OstrelTutorial;
+
+namespace widget
+{
+class Widget;
+}
 
 namespace play
 {
@@ -88,6 +94,11 @@ public:
     std::optional<math::Point3> menuItem(int id) const;
     // The centre of the buy button on the shop's plate of that upgrade.
     std::optional<math::Point3> shopBuyButton(int upgradeId) const;
+    // The options dialog among the application's frames; null when closed.
+    OptionsDialog* optionsDialog() const;
+    // The centre of a control of an engine dialog, through its layer's
+    // place in the layer tree.
+    std::optional<math::Point3> widgetCentre(const widget::Widget* control) const;
     // The first gem lying on the map.
     std::optional<math::Point3> gem() const;
     // The centre of the HUD's spell button at that place.
