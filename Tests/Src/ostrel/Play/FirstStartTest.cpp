@@ -79,6 +79,14 @@ protected:
         ASSERT_TRUE(player().waitFor([&] { return player().screen() != kPlaying; }, 400.0f))
             << "the waves do not end; " << player().describe();
         ASSERT_EQ(player().screen(), kWon) << "lives " << player().lives();
+        // The wave counter shows the last wave: "<n>/<n>".
+        const std::wstring waves = player().hudText(L"text/waves");
+        const size_t slash = waves.rfind(L'/');
+        ASSERT_NE(slash, std::wstring::npos) << "no wave counter";
+        const size_t space = waves.rfind(L' ', slash);
+        const size_t from = space == std::wstring::npos ? 0 : space + 1;
+        EXPECT_EQ(waves.substr(from, slash - from), waves.substr(slash + 1))
+            << "the wave counter at the victory: " << std::string(waves.begin(), waves.end());
         ASSERT_TRUE(player().waitFor(
             [&]
             {
