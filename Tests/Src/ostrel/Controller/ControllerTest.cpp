@@ -57,6 +57,14 @@ protected:
         ports.mApp = &mWorld.mApp;
         return ports;
     }
+    // The same with the recording HUD and combat.
+    ControllerServices StartPortsOverFakes()
+    {
+        ControllerServices ports = StartPorts();
+        ports.mHud = &mWorld.mHud;
+        ports.mCombat = &mWorld.mCombat;
+        return ports;
+    }
 };
 
 TEST_F(ControllerTest, EachScreenAnswersItsButtons)
@@ -255,10 +263,7 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesItsCollaboratorsAndSurvivesMissingEf
     Start();
     {
         OstrelMap map;
-        ControllerServices ports = StartPorts();
-        ports.mHud = &mWorld.mHud;
-        ports.mCombat = &mWorld.mCombat;
-        map.startUp(ports);
+        map.startUp(StartPortsOverFakes());
         EXPECT_TRUE(map.mResourcesLoaded);
         EXPECT_NE(map.getServices().mTables, nullptr);
         EXPECT_NE(map.getServices().mProgress, nullptr);
@@ -285,10 +290,7 @@ TEST_F(ControllerTest, TheGamesOwnStartPlaysAtTheProfilesVolumes)
     Start();
     {
         OstrelMap map;
-        ControllerServices ports = StartPorts();
-        ports.mHud = &mWorld.mHud;
-        ports.mCombat = &mWorld.mCombat;
-        map.startUp(ports);
+        map.startUp(StartPortsOverFakes());
         PlayerProgress* progress = map.getServices().mProgress;
         ASSERT_NE(progress, nullptr);
         progress->setMusicVolume(0.25f);

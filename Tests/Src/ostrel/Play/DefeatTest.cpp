@@ -25,21 +25,10 @@ TEST_F(DefeatTest, ALevelWithoutTowersIsLostAndRetriedWithItsBudget)
     ASSERT_GT(budget, 0) << player().describe();
     ASSERT_GT(lives, 0);
 
-    ASSERT_TRUE(player().pressButton(L"play_btn")) << player().describe();
-    ASSERT_TRUE(player().pressButton(L"speed_btn")) << player().describe();
-    ASSERT_TRUE(player().waitFor([&] { return player().screen() != kPlaying; }, 400.0f))
-        << "the level does not end; " << player().describe();
-    ASSERT_EQ(player().screen(), kLost) << "lives " << player().lives();
+    const HUDLevelResultWindow* result = nullptr;
+    ASSERT_NO_FATAL_FAILURE(playOut(kStateLost, &result));
     EXPECT_EQ(player().lives(), 0);
-    ASSERT_TRUE(player().waitFor(
-        [&]
-        {
-            const auto* result = dynamic_cast<HUDLevelResultWindow*>(player().topWindow());
-            return result != nullptr && result->mState == 5;
-        },
-        10.0f))
-        << "no defeat result; " << player().describe();
-    EXPECT_EQ(dynamic_cast<HUDLevelResultWindow*>(player().topWindow())->mStars, 0);
+    EXPECT_EQ(result->mStars, 0) << "the defeat shows no stars";
     EXPECT_LE(storedStars(0, 0), 0) << "the defeat is stored as a win";
 
     ASSERT_TRUE(player().pressButton(L"restart")) << "defeat: " << player().describe();

@@ -53,33 +53,14 @@ protected:
         }
     }
 
-    // The open radial menu's item of the id, once it is open.
-    void pressMenuItem(int id, const char* what)
-    {
-        ASSERT_TRUE(player().waitFor(
-            [&]
-            {
-                const TowerContextMenu* menu = player().map().mContextMenu.get();
-                return menu != nullptr && menu->mActive && menu->mState == TowerContextMenu::kOpen;
-            },
-            1.0f))
-            << what << ": no radial menu; " << player().describe();
-        const std::optional<math::Point3> item = player().menuItem(id);
-        ASSERT_TRUE(item) << what << ": the menu has no item " << id;
-        player().click(*item);
-    }
-
-    // Plays the waves out at speed 2 and waits for the result window to
-    // have counted everything up.
+    // The waves played out to the victory: the last wave on the counter
+    // and stars on the result.
     void playToVictory()
     {
-        ASSERT_TRUE(player().pressButton(L"speed_btn")) << player().describe();
-        EXPECT_EQ(player().litSpeedButton(), L"speed");
-        EXPECT_EQ(player().map().mGameSpeed, 2.0f) << "the speed button";
-        ASSERT_TRUE(player().waitFor([&] { return player().screen() != kPlaying; }, 400.0f))
-            << "the waves do not end; " << player().describe();
-        ASSERT_EQ(player().screen(), kWon) << "lives " << player().lives();
-        // The wave counter shows the last wave: "<n>/<n>".
+        const HUDLevelResultWindow* result = nullptr;
+        ASSERT_NO_FATAL_FAILURE(playOut(kStateWon, &result));
+        EXPECT_GE(result->mStars, 1) << "the victory shows stars";
+        // The wave counter: "<n>/<n>".
         const std::wstring waves = player().hudText(L"text/waves");
         const size_t slash = waves.rfind(L'/');
         ASSERT_NE(slash, std::wstring::npos) << "no wave counter";
@@ -87,16 +68,6 @@ protected:
         const size_t from = space == std::wstring::npos ? 0 : space + 1;
         EXPECT_EQ(waves.substr(from, slash - from), waves.substr(slash + 1))
             << "the wave counter at the victory: " << std::string(waves.begin(), waves.end());
-        ASSERT_TRUE(player().waitFor(
-            [&]
-            {
-                const auto* result = dynamic_cast<HUDLevelResultWindow*>(player().topWindow());
-                return result != nullptr && result->mState == 5;
-            },
-            10.0f))
-            << "the result window does not count up; " << player().describe();
-        const auto* result = dynamic_cast<HUDLevelResultWindow*>(player().topWindow());
-        EXPECT_GE(result->mStars, 1) << "the victory shows stars";
     }
 
     // From the result window to the level select: level 1 shows its stars
@@ -104,7 +75,7 @@ protected:
     void backToLevelSelect()
     {
         ASSERT_TRUE(player().pressButton(L"menu")) << "result: " << player().describe();
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kLevelSelect, 2.0f, "the result's menu button"));
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateLevelSelect, 2.0f, "the result's menu button"));
         const auto* select = dynamic_cast<HUDLevelSelect*>(player().topWindow());
         ASSERT_NE(select, nullptr);
         ASSERT_GE(select->mPlates.size(), 2u);
@@ -112,7 +83,20 @@ protected:
         EXPECT_GE(select->mPlates[0]->mStars, 1);
         EXPECT_TRUE(select->mPlates[1]->mOpen) << "the second level opens";
         EXPECT_NE(player().profiles().find("name=\"Ann\""), std::string::npos);
+        EXPECT_EQ(storedStars(0, 0), select->mPlates[0]->mStars) << "the stored stars";
     }
+    // A first start up to the level select after the first level won, with
+    // its tutorial followed.
+    void firstVictoryWithTheTutorial()
+    {
+        ASSERT_NO_FATAL_FAILURE(skipLogoPages());
+        ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L"Ann"));
+        ASSERT_NO_FATAL_FAILURE(startLevel(0));
+        ASSERT_NO_FATAL_FAILURE(followTutorialOnLevelOne());
+        ASSERT_NO_FATAL_FAILURE(playToVictory());
+        ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
+    }
+
     // The first level's tutorial as shown, then more towers, a sale and
     // every spell; the waves go on.
     void followTutorialOnLevelOne()
@@ -159,14 +143,7 @@ protected:
 
 TEST_F(FirstStartTest, TheTutorialIsFollowedToTheFirstVictory)
 {
-    ASSERT_NO_FATAL_FAILURE(skipLogoPages());
-    ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L"Ann"));
-    ASSERT_NO_FATAL_FAILURE(startLevel(0));
-
-    ASSERT_NO_FATAL_FAILURE(followTutorialOnLevelOne());
-    ASSERT_NO_FATAL_FAILURE(playToVictory());
-    ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
-    EXPECT_GE(storedStars(0, 0), 1) << "the stars are stored";
+    ASSERT_NO_FATAL_FAILURE(firstVictoryWithTheTutorial());
 }
 
 TEST_F(FirstStartTest, TheTutorialIsSkippedAndTheFirstLevelWon)
@@ -201,22 +178,16 @@ TEST_F(FirstStartTest, TheTutorialIsSkippedAndTheFirstLevelWon)
     ASSERT_NO_FATAL_FAILURE(castEverySpell());
     ASSERT_NO_FATAL_FAILURE(playToVictory());
     ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
-    EXPECT_GE(storedStars(0, 0), 1) << "the stars are stored";
 }
 
 TEST_F(FirstStartTest, GemsOfTheFirstVictoryBuyAnUpgradeForTheNextLevel)
 {
-    ASSERT_NO_FATAL_FAILURE(skipLogoPages());
-    ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L"Ann"));
-    ASSERT_NO_FATAL_FAILURE(startLevel(0));
-    ASSERT_NO_FATAL_FAILURE(followTutorialOnLevelOne());
-    ASSERT_NO_FATAL_FAILURE(playToVictory());
-    ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
+    ASSERT_NO_FATAL_FAILURE(firstVictoryWithTheTutorial());
     const int earned = storedGems();
 
     // The shop of the level select; its tutorial step gives five gems.
     ASSERT_TRUE(player().pressButton(L"upgrade")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kShop, 2.0f, "the level select's shop"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateShop, 2.0f, "the level select's shop"));
     const auto* shop = dynamic_cast<const HUDShopWindow*>(player().topWindow());
     ASSERT_NE(shop, nullptr);
     const int gems = storedGems();
@@ -235,7 +206,7 @@ TEST_F(FirstStartTest, GemsOfTheFirstVictoryBuyAnUpgradeForTheNextLevel)
 
     // The next level's tower of that kind hits harder by the bought step.
     ASSERT_TRUE(player().pressButton(L"back_ac")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kLevelSelect, 2.0f, "the shop's back"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateLevelSelect, 2.0f, "the shop's back"));
     ASSERT_NO_FATAL_FAILURE(startLevel(1));
     ASSERT_NO_FATAL_FAILURE(buildTower(0));
     player().seconds(0.5f);

@@ -17,7 +17,7 @@ protected:
     void openMenu(const char* step)
     {
         ASSERT_TRUE(player().pressButton(L"options_btn")) << step << ": " << player().describe();
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kIngameMenu, 1.0f, step));
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateIngameMenu, 1.0f, step));
         EXPECT_EQ(player().litSpeedButton(), L"pause") << step;
     }
     // The game clock stands still for a while.
@@ -60,7 +60,7 @@ TEST_F(IngameMenuTest, PauseResumeRestartAndQuitDuringAWave)
     ASSERT_NO_FATAL_FAILURE(openMenu("the first menu"));
     ASSERT_NO_FATAL_FAILURE(expectPaused("the menu"));
     ASSERT_TRUE(player().pressButton(L"resume")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kPlaying, 1.0f, "resume"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStatePlaying, 1.0f, "resume"));
     ASSERT_NO_FATAL_FAILURE(expectPaused("after resume"));
     ASSERT_TRUE(player().pressButton(L"play_btn")) << player().describe();
     const float clock = player().map().mGameClock;
@@ -79,9 +79,9 @@ TEST_F(IngameMenuTest, PauseResumeRestartAndQuitDuringAWave)
     // The main menu.
     ASSERT_NO_FATAL_FAILURE(openMenu("the third menu"));
     ASSERT_TRUE(player().pressButton(L"mmenu")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kMainMenu, 2.0f, "the menu's main menu"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the menu's main menu"));
     ASSERT_TRUE(player().pressButton(L"play")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kEpisodeSelect, 2.0f, "play again"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateEpisodeSelect, 2.0f, "play again"));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ TEST_F(OptionsTest, VolumesAndTheWindowSwitchChangeAndComeBackAtTheNextStart)
     ASSERT_NO_FATAL_FAILURE(skipLogoPages());
     ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L"Fay"));
     ASSERT_TRUE(player().pressButton(L"back")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kMainMenu, 2.0f, "the episode select's back"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the episode select's back"));
     ASSERT_FALSE(windowed());
 
     ASSERT_NO_FATAL_FAILURE(openOptions());

@@ -23,9 +23,9 @@ protected:
     void backToMainMenu()
     {
         ASSERT_TRUE(player().pressButton(L"back")) << player().describe();
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kEpisodeSelect, 2.0f, "the level select's back"));
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateEpisodeSelect, 2.0f, "the level select's back"));
         ASSERT_TRUE(player().pressButton(L"back")) << player().describe();
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kMainMenu, 2.0f, "the episode select's back"));
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the episode select's back"));
     }
     void expectFirstLevelWon(const char* step)
     {
@@ -40,15 +40,16 @@ protected:
     void leaveLevel()
     {
         ASSERT_TRUE(player().pressButton(L"options_btn")) << player().describe();
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kIngameMenu, 1.0f, "the HUD's menu button"));
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateIngameMenu, 1.0f, "the HUD's menu button"));
         ASSERT_TRUE(player().pressButton(L"mmenu")) << player().describe();
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kMainMenu, 2.0f, "the in-game menu's main menu"));
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the in-game menu's main menu"));
     }
     // The profile strip of the main menu.
     void openProfiles()
     {
         player().click({512.0f, 740.0f, 0.0f});
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kProfiles, 2.0f, "the main menu's profile strip"));
+        ASSERT_NO_FATAL_FAILURE(
+            expectScreen(kStateProfiles, 2.0f, "the main menu's profile strip"));
     }
 };
 
@@ -59,7 +60,7 @@ TEST_F(PersistenceTest, TheProfileOutlivesTheProgramAndASecondOneComesAndGoes)
     ASSERT_NO_FATAL_FAILURE(startLevel(0));
     ASSERT_NO_FATAL_FAILURE(winFirstLevel());
     ASSERT_TRUE(player().pressButton(L"menu")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kLevelSelect, 2.0f, "the result's menu"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateLevelSelect, 2.0f, "the result's menu"));
     const int stars = storedStars(0, 0);
     const int gems = storedGems();
     ASSERT_GE(stars, 1);
@@ -78,7 +79,7 @@ TEST_F(PersistenceTest, TheProfileOutlivesTheProgramAndASecondOneComesAndGoes)
     EXPECT_TRUE(player().windowShows(L"Ann")) << "the main menu shows the profile";
     ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L""));
     ASSERT_TRUE(player().pressButton(L"play")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kLevelSelect, 2.0f, "the episode's play"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateLevelSelect, 2.0f, "the episode's play"));
     EXPECT_EQ(storedStars(0, 0), stars);
     ASSERT_NO_FATAL_FAILURE(expectFirstLevelWon("the second run"));
     ASSERT_NO_FATAL_FAILURE(startLevel(1));
@@ -89,16 +90,16 @@ TEST_F(PersistenceTest, TheProfileOutlivesTheProgramAndASecondOneComesAndGoes)
     // selected again by its slot.
     ASSERT_NO_FATAL_FAILURE(openProfiles());
     ASSERT_TRUE(player().pressButton(L"create")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kNewProfile, 2.0f, "create"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateNewProfile, 2.0f, "create"));
     ASSERT_NO_FATAL_FAILURE(typeName(L"Dee"));
     ASSERT_TRUE(player().pressButton(L"ok")) << player().describe();
-    ASSERT_TRUE(player().waitFor([&] { return player().screen() != kNewProfile; }, 2.0f));
+    ASSERT_TRUE(player().waitFor([&] { return player().screen() != kStateNewProfile; }, 2.0f));
     player().seconds(0.5f);
     EXPECT_NE(player().profiles().find("currentProfile=\"Dee\""), std::string::npos)
         << player().profiles();
-    if (player().screen() != kProfiles)
+    if (player().screen() != kStateProfiles)
     {
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kMainMenu, 2.0f, "the new profile"));
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the new profile"));
         ASSERT_NO_FATAL_FAILURE(openProfiles());
     }
     EXPECT_TRUE(player().windowShows(L"Dee"));
@@ -128,7 +129,7 @@ TEST_F(PersistenceTest, TheProfileOutlivesTheProgramAndASecondOneComesAndGoes)
         << player().profiles();
     EXPECT_EQ(storedStars(0, 0), stars) << "the first profile keeps its stars";
     ASSERT_TRUE(player().pressButton(L"back")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kMainMenu, 2.0f, "the profiles' back"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the profiles' back"));
 }
 
 } // namespace

@@ -22,13 +22,13 @@ void PlayTest::expectScreen(int state, float limitSeconds, const char* step)
 
 void PlayTest::skipLogoPages()
 {
-    ASSERT_EQ(player().screen(), kSplash) << "the game starts with its logo pages";
-    for (int page = 0; page < 10 && player().screen() == kSplash; ++page)
+    ASSERT_EQ(player().screen(), kStateSplash) << "the game starts with its logo pages";
+    for (int page = 0; page < 10 && player().screen() == kStateSplash; ++page)
     {
         player().click({512.0f, 384.0f, 0.0f});
         player().seconds(0.25f);
     }
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kMainMenu, 2.0f, "after the logo pages"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "after the logo pages"));
 }
 
 void PlayTest::playFromMainMenu(const std::wstring& newProfileName)
@@ -36,13 +36,13 @@ void PlayTest::playFromMainMenu(const std::wstring& newProfileName)
     ASSERT_TRUE(player().pressButton(L"play")) << "main menu: " << player().describe();
     if (newProfileName.empty())
     {
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kEpisodeSelect, 2.0f, "main menu play"));
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateEpisodeSelect, 2.0f, "main menu play"));
         return;
     }
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kNewProfile, 2.0f, "first start"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateNewProfile, 2.0f, "first start"));
     ASSERT_NO_FATAL_FAILURE(typeName(newProfileName));
     ASSERT_TRUE(player().pressButton(L"ok")) << "name entry: " << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kEpisodeSelect, 2.0f, "the name entry's ok"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateEpisodeSelect, 2.0f, "the name entry's ok"));
 }
 
 void PlayTest::typeName(const std::wstring& name)
@@ -59,10 +59,10 @@ void PlayTest::typeName(const std::wstring& name)
 
 void PlayTest::startLevel(int level)
 {
-    if (player().screen() == kEpisodeSelect)
+    if (player().screen() == kStateEpisodeSelect)
     {
         ASSERT_TRUE(player().pressButton(L"play")) << "episode select: " << player().describe();
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kLevelSelect, 2.0f, "the episode's play"));
+        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateLevelSelect, 2.0f, "the episode's play"));
     }
     const std::optional<math::Point3> plate = player().levelPlate(level);
     ASSERT_TRUE(plate) << "level select: no plate of level " << level;
@@ -73,22 +73,20 @@ void PlayTest::startLevel(int level)
 void PlayTest::enterLevel(const char* step)
 {
     ASSERT_TRUE(player().waitFor(
-        [&] { return player().screen() == kUnlockMessage || player().screen() == kPlaying; },
+        [&]
+        { return player().screen() == kStateUnlockMessage || player().screen() == kStatePlaying; },
         10.0f))
         << step << ": the level does not start; " << player().describe();
-    for (int message = 0; message < 10 && player().screen() == kUnlockMessage; ++message)
+    for (int message = 0; message < 10 && player().screen() == kStateUnlockMessage; ++message)
     {
         player().seconds(1.0f); // the message opens
         ASSERT_TRUE(player().pressButton(L"ok")) << "unlock message: " << player().describe();
     }
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kPlaying, 2.0f, step));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStatePlaying, 2.0f, step));
 }
 
-void PlayTest::buildTower(int spot)
+void PlayTest::pressMenuItem(int id, const char* what)
 {
-    const std::optional<math::Point3> place = player().spot(spot);
-    ASSERT_TRUE(place) << "the level has no spot #" << spot;
-    player().click(*place);
     ASSERT_TRUE(player().waitFor(
         [&]
         {
@@ -96,13 +94,49 @@ void PlayTest::buildTower(int spot)
             return menu != nullptr && menu->mActive && menu->mState == TowerContextMenu::kOpen;
         },
         1.0f))
-        << "spot #" << spot << ": no radial menu opens; " << player().describe();
-    const std::optional<math::Point3> item = player().menuItem(-1);
-    ASSERT_TRUE(item) << "spot #" << spot << ": the radial menu has no item";
-    const int coins = player().coins();
+        << what << ": no radial menu opens; " << player().describe();
+    const std::optional<math::Point3> item = player().menuItem(id);
+    ASSERT_TRUE(item) << what << ": the radial menu has no item " << id;
     player().click(*item);
+}
+
+void PlayTest::buildTower(int spot)
+{
+    const std::optional<math::Point3> place = player().spot(spot);
+    ASSERT_TRUE(place) << "the level has no spot #" << spot;
+    player().click(*place);
+    const int coins = player().coins();
+    const std::string what = "spot #" + std::to_string(spot);
+    ASSERT_NO_FATAL_FAILURE(pressMenuItem(-1, what.c_str()));
     ASSERT_LT(player().coins(), coins)
-        << "spot #" << spot << ": the menu's first item builds no tower; " << player().describe();
+        << what << ": the menu's first tower is not built; " << player().describe();
+}
+
+void PlayTest::playOut(int outcome, const HUDLevelResultWindow** shown)
+{
+    if (player().map().mGameSpeed == 0.0f)
+    {
+        ASSERT_TRUE(player().pressButton(L"play_btn")) << player().describe();
+    }
+    ASSERT_TRUE(player().pressButton(L"speed_btn")) << player().describe();
+    EXPECT_EQ(player().litSpeedButton(), L"speed");
+    EXPECT_EQ(player().map().mGameSpeed, 2.0f) << "the speed button";
+    ASSERT_TRUE(player().waitFor([&] { return player().screen() != kStatePlaying; }, 400.0f))
+        << "the level does not end; " << player().describe();
+    ASSERT_EQ(player().screen(), outcome) << "lives " << player().lives();
+    const HUDLevelResultWindow* result = nullptr;
+    ASSERT_TRUE(player().waitFor(
+        [&]
+        {
+            result = dynamic_cast<const HUDLevelResultWindow*>(player().topWindow());
+            return result != nullptr && result->mState == 5;
+        },
+        10.0f))
+        << "the result window does not count up; " << player().describe();
+    if (shown != nullptr)
+    {
+        *shown = result;
+    }
 }
 
 void PlayTest::skipTutorial()
@@ -125,22 +159,7 @@ void PlayTest::winFirstLevel()
     ASSERT_NO_FATAL_FAILURE(skipTutorial());
     ASSERT_NO_FATAL_FAILURE(buildTower(0));
     ASSERT_NO_FATAL_FAILURE(buildTower(3));
-    if (player().map().mGameSpeed == 0.0f)
-    {
-        ASSERT_TRUE(player().pressButton(L"play_btn")) << player().describe();
-    }
-    ASSERT_TRUE(player().pressButton(L"speed_btn")) << player().describe();
-    ASSERT_TRUE(player().waitFor([&] { return player().screen() != kPlaying; }, 400.0f))
-        << "the waves do not end; " << player().describe();
-    ASSERT_EQ(player().screen(), kWon) << "lives " << player().lives();
-    ASSERT_TRUE(player().waitFor(
-        [&]
-        {
-            const auto* result = dynamic_cast<HUDLevelResultWindow*>(player().topWindow());
-            return result != nullptr && result->mState == 5;
-        },
-        10.0f))
-        << "the result window does not count up; " << player().describe();
+    ASSERT_NO_FATAL_FAILURE(playOut(kStateWon));
 }
 
 namespace

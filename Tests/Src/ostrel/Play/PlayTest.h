@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Src/ostrel/Controller/OstrelMap.h"
 #include "Tests/Helpers/TempDir.h"
 #include "Tests/Src/ostrel/Play/PlayDriver.h"
 
@@ -8,25 +9,10 @@
 #include <memory>
 #include <string>
 
+class HUDLevelResultWindow;
+
 namespace play
 {
-
-// The screen states a player meets.
-enum Screen
-{
-    kPlaying = 0,
-    kWon = 1,
-    kLost = 2,
-    kIngameMenu = 4,
-    kEpisodeSelect = 5,
-    kLevelSelect = 6,
-    kMainMenu = 7,
-    kShop = 8,
-    kUnlockMessage = 11,
-    kSplash = 12,
-    kProfiles = 13,
-    kNewProfile = 14,
-};
 
 // A play-through: a fresh per-user folder and the game started on it; the
 // test is skipped without the generated data root.
@@ -65,8 +51,13 @@ protected:
     // Waits for the level that is loading; its unlock messages are closed
     // one "ok" each, once they are open.
     void enterLevel(const char* step);
+    // The item of the id in the radial menu, once the menu is open.
+    void pressMenuItem(int id, const char* what);
     // Builds a tower through the radial menu of the spot: its first tower.
     void buildTower(int spot);
+    // Play (when paused), then speed 2, until the level ends in the outcome
+    // (kStateWon or kStateLost) and its result window has counted everything up.
+    void playOut(int outcome, const HUDLevelResultWindow** result = nullptr);
     // The tutorial's skip button and "ok" in the question that follows.
     void skipTutorial();
     // The stored stars of the level in the current profile; -1 when the

@@ -40,9 +40,9 @@ TEST_F(ScreenModeTest, AltEnterDuringALevelSwitchesAndTheNextStartKeepsTheMode)
     ASSERT_NO_FATAL_FAILURE(buildTower(0));
 
     ASSERT_TRUE(player().pressButton(L"options_btn")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kIngameMenu, 1.0f, "the HUD's menu button"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateIngameMenu, 1.0f, "the HUD's menu button"));
     ASSERT_TRUE(player().pressButton(L"mmenu")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kMainMenu, 2.0f, "the in-game menu's main menu"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the in-game menu's main menu"));
     ASSERT_TRUE(player().pressButton(L"cloze")) << player().describe();
 
     ASSERT_NO_FATAL_FAILURE(restartGame());
