@@ -10,6 +10,7 @@
 #include "Src/ostrel/Hud/HUDWindow.h"
 #include "Src/ostrel/Screens/HUDLevelPlate.h"
 #include "Src/ostrel/Screens/HUDLevelSelect.h"
+#include "Src/ostrel/Tutorial/OstrelTutorial.h"
 
 namespace play
 {
@@ -86,8 +87,8 @@ TEST_F(PersistenceTest, TheProfileOutlivesTheProgramAndASecondOneComesAndGoes)
     EXPECT_EQ(player().gems(), gems) << "the level shows the stored gems";
     ASSERT_NO_FATAL_FAILURE(leaveLevel());
 
-    // A second profile: created, current, then deleted; the first one is
-    // selected again by its slot.
+    // A second profile: created, current, played, then deleted; the first
+    // one is selected again by its slot.
     ASSERT_NO_FATAL_FAILURE(openProfiles());
     ASSERT_TRUE(player().pressButton(L"create")) << player().describe();
     ASSERT_NO_FATAL_FAILURE(expectScreen(kStateNewProfile, 2.0f, "create"));
@@ -104,6 +105,25 @@ TEST_F(PersistenceTest, TheProfileOutlivesTheProgramAndASecondOneComesAndGoes)
     }
     EXPECT_TRUE(player().windowShows(L"Dee"));
     EXPECT_TRUE(player().windowShows(L"Ann"));
+
+    // The new profile plays from the start: only the first level is open,
+    // and its tutorial shows.
+    ASSERT_TRUE(player().pressButton(L"back")) << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the profiles' back"));
+    ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L""));
+    ASSERT_TRUE(player().pressButton(L"play")) << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateLevelSelect, 2.0f, "the episode's play"));
+    const auto* select = dynamic_cast<HUDLevelSelect*>(player().topWindow());
+    ASSERT_NE(select, nullptr);
+    ASSERT_GE(select->mPlates.size(), 2u);
+    EXPECT_FALSE(select->mPlates[0]->mCompleted) << "the new profile has won nothing";
+    EXPECT_FALSE(select->mPlates[1]->mOpen) << "the new profile's second level is open";
+    ASSERT_NO_FATAL_FAILURE(startLevel(0));
+    EXPECT_TRUE(player().waitFor([&] { return player().tutorial()->isVisible(); }, 2.0f))
+        << "the new profile's tutorial";
+    EXPECT_EQ(player().gems(), 0) << "the new profile's gems";
+    ASSERT_NO_FATAL_FAILURE(leaveLevel());
+    ASSERT_NO_FATAL_FAILURE(openProfiles());
 
     ASSERT_TRUE(player().pressButton(L"delete")) << player().describe();
     ASSERT_TRUE(
