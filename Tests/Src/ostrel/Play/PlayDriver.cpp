@@ -42,13 +42,20 @@
 namespace
 {
 
-// The game with the fake graphics device in place of the real one; the
-// rest is the program's own.
+// The game with the fake graphics device in place of the real one, unless
+// the play-through runs on the display; the rest is the program's own.
 class PlayGame : public Game
 {
+public:
+    static inline bool sOnDisplay = false;
+
 protected:
     std::unique_ptr<render::Render> CreateRender() override
     {
+        if (sOnDisplay)
+        {
+            return Game::CreateRender();
+        }
         auto render = std::make_unique<render::RenderDX9>(
             [] { return std::make_unique<platform::FakeGraphicsSystem>(); });
         render->SetSleepFunction([](unsigned) {});
@@ -98,8 +105,9 @@ std::filesystem::path profilesPath(const std::filesystem::path& userData)
     return userData / "Dunmarrow" / "Zenth" / "profiles.xml";
 }
 
-Player::Player(const std::filesystem::path& userData, int screenWidth, int screenHeight)
-    : mUserData(userData), mScreenWidth(screenWidth), mScreenHeight(screenHeight)
+Player::Player(const std::filesystem::path& userData, int screenWidth, int screenHeight,
+               Device device)
+    : mUserData(userData), mScreenWidth(screenWidth), mScreenHeight(screenHeight), mDevice(device)
 {
 }
 
@@ -119,8 +127,12 @@ bool Player::start()
     {
         return false;
     }
-    platform::SetSimulatedWindows(true);
-    platform::SetSimulatedDisplays({playDisplay(mScreenWidth, mScreenHeight)});
+    PlayGame::sOnDisplay = mDevice == Device::Display;
+    if (mDevice == Device::Fake)
+    {
+        platform::SetSimulatedWindows(true);
+        platform::SetSimulatedDisplays({playDisplay(mScreenWidth, mScreenHeight)});
+    }
     setenv("XDG_DATA_HOME", mUserData.c_str(), 1);
 
     const std::string root = mData.Folder();
@@ -179,7 +191,10 @@ void Player::post(unsigned type, const math::Point3& canvas)
     int left = 0;
     int top = 0;
     platform::ScreenToClient(window, left, top);
-    platform::SetSimulatedPointer(x - left, y - top, window);
+    if (mDevice == Device::Fake)
+    {
+        platform::SetSimulatedPointer(x - left, y - top, window);
+    }
     const bool held = type == unsigned(platform::MessageType::LeftButtonDown);
     platform::PostMessage(window, platform::MessageType(type),
                           held ? platform::kMouseLeftButton : 0, platform::MakeParam(x, y));

@@ -27,6 +27,14 @@ namespace play
 // Every frame of a play-through lasts this long.
 constexpr float kFrameTime = 1.0f / 60.0f;
 
+// What the game draws on: the fake graphics device with simulated windows
+// and screens, or the real window and OpenGL device on the X display.
+enum class Device
+{
+    Fake,
+    Display,
+};
+
 // The game as the program starts it (the real application, a copy of the
 // generated data root as --data_path, a per-user folder through
 // XDG_DATA_HOME) on the fake graphics device and simulated windows, played
@@ -43,11 +51,12 @@ class Player
 {
 public:
     // The data root is copied once per player; the per-user folder is the
-    // caller's, so that a second player can start on it. The desktop has one
-    // screen of that size; on 1366 x 768 the game starts fullscreen with the
-    // design area one to one in the middle.
+    // caller's, so that a second player can start on it. On the fake device
+    // the desktop has one screen of that size; on 1366 x 768 the game starts
+    // fullscreen with the design area one to one in the middle. On the
+    // display the screen is the display's.
     explicit Player(const std::filesystem::path& userData, int screenWidth = 1366,
-                    int screenHeight = 768);
+                    int screenHeight = 768, Device device = Device::Fake);
     // Ends the game as its process does at exit: the services go, and with
     // them the profiles are saved.
     ~Player();
@@ -145,6 +154,7 @@ private:
     std::filesystem::path mUserData;
     int mScreenWidth;
     int mScreenHeight;
+    Device mDevice;
     test::TempDir mData;
     std::filesystem::path mPreviousFolder;
     Game* mGame = nullptr;

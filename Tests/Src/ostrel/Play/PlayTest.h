@@ -21,7 +21,7 @@ class PlayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        mPlayer = std::make_unique<Player>(mUserData.Path(), mScreenWidth, mScreenHeight);
+        mPlayer = std::make_unique<Player>(mUserData.Path(), mScreenWidth, mScreenHeight, mDevice);
         if (!mPlayer->start())
         {
             mPlayer.reset();
@@ -35,7 +35,7 @@ protected:
     void restartGame()
     {
         mPlayer.reset();
-        mPlayer = std::make_unique<Player>(mUserData.Path(), mScreenWidth, mScreenHeight);
+        mPlayer = std::make_unique<Player>(mUserData.Path(), mScreenWidth, mScreenHeight, mDevice);
         ASSERT_TRUE(mPlayer->start());
     }
 
@@ -76,6 +76,7 @@ protected:
     test::TempDir mUserData;
     int mScreenWidth = 1366; // a fixture may set another screen first
     int mScreenHeight = 768;
+    Device mDevice = Device::Fake;
     std::unique_ptr<Player> mPlayer;
 };
 

@@ -12,11 +12,11 @@ namespace play
 namespace
 {
 
-class ScreenModeTest : public PlayTest
+class FullscreenSwitchTest : public PlayTest
 {
 protected:
     // A screen larger than the window, so that the window fits on it.
-    ScreenModeTest()
+    FullscreenSwitchTest()
     {
         mScreenWidth = 1920;
         mScreenHeight = 1080;
@@ -25,7 +25,7 @@ protected:
     bool windowed() { return player().game().GetWindow()->IsWindowed(); }
 };
 
-TEST_F(ScreenModeTest, AltEnterDuringALevelSwitchesAndTheNextStartKeepsTheMode)
+TEST_F(FullscreenSwitchTest, AltEnterDuringALevelSwitchesAndTheNextStartKeepsTheMode)
 {
     ASSERT_FALSE(windowed()) << "a first start is fullscreen";
     ASSERT_NO_FATAL_FAILURE(skipLogoPages());
