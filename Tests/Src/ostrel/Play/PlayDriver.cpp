@@ -36,8 +36,10 @@
 #include "Tests/Helpers/GeneratedData.h"
 
 #include <cstdlib>
+#include <cwctype>
 #include <fstream>
 #include <sstream>
+#include <typeinfo>
 
 namespace
 {
@@ -182,7 +184,7 @@ math::Point3 Player::toWindow(const math::Point3& canvas) const
             canvas.y / layout.mScaleY - layout.mOffsetY, 0.0f};
 }
 
-void Player::post(unsigned type, const math::Point3& canvas)
+void Player::post(platform::MessageType type, const math::Point3& canvas)
 {
     const math::Point3 client = toWindow(canvas);
     const int x = int(client.x + 0.5f);
@@ -195,25 +197,25 @@ void Player::post(unsigned type, const math::Point3& canvas)
     {
         platform::SetSimulatedPointer(x - left, y - top, window);
     }
-    const bool held = type == unsigned(platform::MessageType::LeftButtonDown);
-    platform::PostMessage(window, platform::MessageType(type),
-                          held ? platform::kMouseLeftButton : 0, platform::MakeParam(x, y));
+    const bool held = type == platform::MessageType::LeftButtonDown;
+    platform::PostMessage(window, type, held ? platform::kMouseLeftButton : 0,
+                          platform::MakeParam(x, y));
     frames(2); // one message is taken a frame
 }
 
 void Player::moveTo(const math::Point3& point)
 {
-    post(unsigned(platform::MessageType::MouseMove), point);
+    post(platform::MessageType::MouseMove, point);
 }
 
 void Player::press(const math::Point3& point)
 {
-    post(unsigned(platform::MessageType::LeftButtonDown), point);
+    post(platform::MessageType::LeftButtonDown, point);
 }
 
 void Player::release(const math::Point3& point)
 {
-    post(unsigned(platform::MessageType::LeftButtonUp), point);
+    post(platform::MessageType::LeftButtonUp, point);
 }
 
 void Player::click(const math::Point3& point)

@@ -16,6 +16,10 @@ class OstrelMap;
 class OptionsDialog;
 class OstrelTutorial;
 
+namespace platform
+{
+enum class MessageType : unsigned;
+}
 namespace widget
 {
 class Widget;
@@ -149,7 +153,8 @@ public:
 
 private:
     math::Point3 toWindow(const math::Point3& canvas) const;
-    void post(unsigned type, const math::Point3& canvas);
+    // Posts the pointer message at the canvas point and lets it be taken.
+    void post(platform::MessageType type, const math::Point3& canvas);
 
     std::filesystem::path mUserData;
     int mScreenWidth;
