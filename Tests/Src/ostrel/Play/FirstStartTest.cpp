@@ -217,6 +217,23 @@ TEST_F(FirstStartTest, GemsOfTheFirstVictoryBuyAnUpgradeForTheNextLevel)
     ASSERT_EQ(proto->mId, 10000) << "the first tower of the menu is not the upgraded kind";
     EXPECT_EQ(tower.getBoostRecord().mStrength, std::ceil(proto->mStrength * 0.1f))
         << "the tower's damage lacks the bought step";
+
+    // Short of gold, a tower is paid with gems once the player agrees.
+    ASSERT_NO_FATAL_FAILURE(buildTower(2));
+    const int coins = player().coins();
+    const int gemsLeft = player().gems();
+    const int price = int(proto->mCost);
+    ASSERT_LT(coins, price) << "the budget still pays a tower";
+    const int exchanged = (price + 49) / 50;
+    ASSERT_GE(gemsLeft, exchanged) << "too few gems for the exchange";
+    player().click(*player().spot(3));
+    ASSERT_NO_FATAL_FAILURE(pressMenuItem(-1, "a tower short of gold"));
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateGemExchange, 1.0f, "the gems question"));
+    ASSERT_TRUE(player().pressButton(L"ok")) << "the gems question: " << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStatePlaying, 1.0f, "the gems question's ok"));
+    EXPECT_EQ(player().gems(), gemsLeft - exchanged);
+    EXPECT_EQ(player().coins(), coins + 50 * exchanged - price) << "the exchange and the tower";
+    EXPECT_EQ(storedGems(), gemsLeft - exchanged) << "the spent gems are stored";
 }
 
 } // namespace
