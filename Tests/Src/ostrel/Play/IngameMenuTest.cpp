@@ -1,9 +1,12 @@
-// The in-game menu during a wave: it pauses, resume goes back paused until
-// play, restart begins the level again, and the main menu leaves it.
+// The in-game menu during a wave: it pauses, its options open and close over
+// it, resume goes back paused until play, restart begins the level again,
+// and the main menu leaves it.
 
 #include "Tests/Src/ostrel/Play/PlayTest.h"
 
 #include "Src/ostrel/Controller/OstrelMap.h"
+#include "Src/ostrel/Screens/CorvaneButton.h"
+#include "Src/ostrel/Screens/OptionsDialog.h"
 
 namespace play
 {
@@ -59,6 +62,19 @@ TEST_F(IngameMenuTest, PauseResumeRestartAndQuitDuringAWave)
     // The menu pauses; resume comes back paused until play.
     ASSERT_NO_FATAL_FAILURE(openMenu("the first menu"));
     ASSERT_NO_FATAL_FAILURE(expectPaused("the menu"));
+    // The options over the menu, and closed again: the menu stays.
+    ASSERT_TRUE(player().pressButton(L"options")) << player().describe();
+    ASSERT_TRUE(player().waitFor([&] { return player().optionsDialog() != nullptr; }, 2.0f))
+        << "the menu's options open nothing";
+    player().seconds(1.0f);
+    const std::optional<math::Point3> close =
+        player().widgetCentre(player().optionsDialog()->mClose);
+    ASSERT_TRUE(close);
+    player().click(*close);
+    ASSERT_TRUE(player().waitFor([&] { return player().optionsDialog() == nullptr; }, 2.0f))
+        << "the options stay";
+    EXPECT_EQ(player().screen(), kStateIngameMenu) << "the options closed the menu";
+    ASSERT_NO_FATAL_FAILURE(expectPaused("the menu after the options"));
     ASSERT_TRUE(player().pressButton(L"resume")) << player().describe();
     ASSERT_NO_FATAL_FAILURE(expectScreen(kStatePlaying, 1.0f, "resume"));
     ASSERT_NO_FATAL_FAILURE(expectPaused("after resume"));
