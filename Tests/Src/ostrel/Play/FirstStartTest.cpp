@@ -76,8 +76,14 @@ protected:
     {
         ASSERT_TRUE(player().pressButton(L"menu")) << "result: " << player().describe();
         ASSERT_NO_FATAL_FAILURE(expectScreen(kStateLevelSelect, 2.0f, "the result's menu button"));
+        ASSERT_NO_FATAL_FAILURE(expectFirstLevelWon());
+    }
+    // The level select on top: level 1 shows its stars, as stored, and
+    // level 2 is open.
+    void expectFirstLevelWon()
+    {
         const auto* select = dynamic_cast<HUDLevelSelect*>(player().topWindow());
-        ASSERT_NE(select, nullptr);
+        ASSERT_NE(select, nullptr) << player().describe();
         ASSERT_GE(select->mPlates.size(), 2u);
         EXPECT_TRUE(select->mPlates[0]->mCompleted);
         EXPECT_GE(select->mPlates[0]->mStars, 1);
@@ -177,7 +183,19 @@ TEST_F(FirstStartTest, TheTutorialIsSkippedAndTheFirstLevelWon)
     EXPECT_LT(player().coins(), before) << "the upgrade costs";
     ASSERT_NO_FATAL_FAILURE(castEverySpell());
     ASSERT_NO_FATAL_FAILURE(playToVictory());
-    ASSERT_NO_FATAL_FAILURE(backToLevelSelect());
+
+    // The result's "done": the shop after the level, whose return starts the
+    // next level; its in-game menu leads to the level select.
+    ASSERT_TRUE(player().pressButton(L"done")) << "result: " << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateShop, 2.0f, "the result's done"));
+    ASSERT_TRUE(player().pressButton(L"return_ac")) << "shop: " << player().describe();
+    ASSERT_NO_FATAL_FAILURE(enterLevel("the shop's return"));
+    EXPECT_EQ(player().map().mLevelIndex, 1) << "the return starts the next level";
+    ASSERT_TRUE(player().pressButton(L"options_btn")) << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateIngameMenu, 1.0f, "the HUD's menu button"));
+    ASSERT_TRUE(player().pressButton(L"levels")) << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateLevelSelect, 2.0f, "the in-game menu's levels"));
+    ASSERT_NO_FATAL_FAILURE(expectFirstLevelWon());
 }
 
 TEST_F(FirstStartTest, GemsOfTheFirstVictoryBuyAnUpgradeForTheNextLevel)
