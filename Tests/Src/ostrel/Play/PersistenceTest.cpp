@@ -1,6 +1,7 @@
 // What a player keeps between two runs of the program: quit from the main
 // menu, start again on the same per-user folder, find the profile, its stars,
-// gems and open levels; a second profile created, selected and deleted.
+// gems and open levels; a second profile created, played and deleted; the
+// first one selected again and renamed.
 
 #include "Tests/Src/ostrel/Play/PlayTest.h"
 
@@ -148,6 +149,19 @@ TEST_F(PersistenceTest, TheProfileOutlivesTheProgramAndASecondOneComesAndGoes)
     EXPECT_NE(player().profiles().find("currentProfile=\"Ann\""), std::string::npos)
         << player().profiles();
     EXPECT_EQ(storedStars(0, 0), stars) << "the first profile keeps its stars";
+
+    // Renamed, it keeps what it won.
+    ASSERT_TRUE(player().pressButton(L"rename")) << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateRenameProfile, 2.0f, "rename"));
+    ASSERT_NO_FATAL_FAILURE(typeName(L"Bea"));
+    ASSERT_TRUE(player().pressButton(L"ok")) << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateProfiles, 2.0f, "the renamed profile"));
+    EXPECT_NE(player().profiles().find("currentProfile=\"Bea\""), std::string::npos)
+        << player().profiles();
+    EXPECT_EQ(player().profiles().find("\"Ann\""), std::string::npos);
+    EXPECT_EQ(storedStars(0, 0), stars) << "the renamed profile keeps its stars";
+    EXPECT_EQ(storedGems(), gems);
+    EXPECT_TRUE(player().windowShows(L"Bea"));
     ASSERT_TRUE(player().pressButton(L"back")) << player().describe();
     ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the profiles' back"));
 }
