@@ -191,10 +191,7 @@ TEST_F(FirstStartTest, TheTutorialIsSkippedAndTheFirstLevelWon)
     ASSERT_TRUE(player().pressButton(L"return_ac")) << "shop: " << player().describe();
     ASSERT_NO_FATAL_FAILURE(enterLevel("the shop's return"));
     EXPECT_EQ(player().map().mLevelIndex, 1) << "the return starts the next level";
-    ASSERT_TRUE(player().pressButton(L"options_btn")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateIngameMenu, 1.0f, "the HUD's menu button"));
-    ASSERT_TRUE(player().pressButton(L"levels")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateLevelSelect, 2.0f, "the in-game menu's levels"));
+    ASSERT_NO_FATAL_FAILURE(leaveLevel(L"levels", kStateLevelSelect, "the in-game menu's levels"));
     ASSERT_NO_FATAL_FAILURE(expectFirstLevelWon());
 }
 

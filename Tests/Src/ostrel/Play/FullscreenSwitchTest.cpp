@@ -39,10 +39,7 @@ TEST_F(FullscreenSwitchTest, AltEnterDuringALevelSwitchesAndTheNextStartKeepsThe
     // The canvas sits elsewhere in a window; a click still finds its spot.
     ASSERT_NO_FATAL_FAILURE(buildTower(0));
 
-    ASSERT_TRUE(player().pressButton(L"options_btn")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateIngameMenu, 1.0f, "the HUD's menu button"));
-    ASSERT_TRUE(player().pressButton(L"mmenu")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the in-game menu's main menu"));
+    ASSERT_NO_FATAL_FAILURE(leaveLevel(L"mmenu", kStateMainMenu, "the in-game menu's main menu"));
     ASSERT_TRUE(player().pressButton(L"cloze")) << player().describe();
 
     ASSERT_NO_FATAL_FAILURE(restartGame());

@@ -19,8 +19,7 @@ protected:
     // The HUD's menu button, during play.
     void openMenu(const char* step)
     {
-        ASSERT_TRUE(player().pressButton(L"options_btn")) << step << ": " << player().describe();
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateIngameMenu, 1.0f, step));
+        ASSERT_NO_FATAL_FAILURE(openIngameMenu(step));
         EXPECT_EQ(player().litSpeedButton(), L"pause") << step;
     }
     // The game clock stands still for a while.

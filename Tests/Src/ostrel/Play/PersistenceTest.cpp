@@ -38,14 +38,6 @@ protected:
         EXPECT_EQ(select->mPlates[0]->mStars, storedStars(0, 0)) << step;
         EXPECT_TRUE(select->mPlates[1]->mOpen) << step;
     }
-    // The in-game menu's main menu.
-    void leaveLevel()
-    {
-        ASSERT_TRUE(player().pressButton(L"options_btn")) << player().describe();
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateIngameMenu, 1.0f, "the HUD's menu button"));
-        ASSERT_TRUE(player().pressButton(L"mmenu")) << player().describe();
-        ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the in-game menu's main menu"));
-    }
     // The profile strip of the main menu.
     void openProfiles()
     {
@@ -86,7 +78,7 @@ TEST_F(PersistenceTest, TheProfileOutlivesTheProgramAndASecondOneComesAndGoes)
     ASSERT_NO_FATAL_FAILURE(expectFirstLevelWon("the second run"));
     ASSERT_NO_FATAL_FAILURE(startLevel(1));
     EXPECT_EQ(player().gems(), gems) << "the level shows the stored gems";
-    ASSERT_NO_FATAL_FAILURE(leaveLevel());
+    ASSERT_NO_FATAL_FAILURE(leaveLevel(L"mmenu", kStateMainMenu, "the in-game menu's main menu"));
 
     // A second profile: created, current, played, then deleted; the first
     // one is selected again by its slot.
@@ -123,7 +115,7 @@ TEST_F(PersistenceTest, TheProfileOutlivesTheProgramAndASecondOneComesAndGoes)
     EXPECT_TRUE(player().waitFor([&] { return player().tutorial()->isVisible(); }, 2.0f))
         << "the new profile's tutorial";
     EXPECT_EQ(player().gems(), 0) << "the new profile's gems";
-    ASSERT_NO_FATAL_FAILURE(leaveLevel());
+    ASSERT_NO_FATAL_FAILURE(leaveLevel(L"mmenu", kStateMainMenu, "the in-game menu's main menu"));
     ASSERT_NO_FATAL_FAILURE(openProfiles());
 
     ASSERT_TRUE(player().pressButton(L"delete")) << player().describe();

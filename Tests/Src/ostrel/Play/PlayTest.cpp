@@ -154,6 +154,19 @@ void PlayTest::skipTutorial()
     ASSERT_EQ(player().board().getModalWindow(), nullptr) << "the question stays";
 }
 
+void PlayTest::openIngameMenu(const char* step)
+{
+    ASSERT_TRUE(player().pressButton(L"options_btn")) << step << ": " << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateIngameMenu, 1.0f, step));
+}
+
+void PlayTest::leaveLevel(const wchar_t* button, int state, const char* step)
+{
+    ASSERT_NO_FATAL_FAILURE(openIngameMenu(step));
+    ASSERT_TRUE(player().pressButton(button)) << step << ": " << player().describe();
+    ASSERT_NO_FATAL_FAILURE(expectScreen(state, 2.0f, step));
+}
+
 void PlayTest::winFirstLevel()
 {
     ASSERT_NO_FATAL_FAILURE(skipTutorial());

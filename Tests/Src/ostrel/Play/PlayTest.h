@@ -60,6 +60,10 @@ protected:
     void playOut(int outcome, const HUDLevelResultWindow** result = nullptr);
     // The tutorial's skip button and "ok" in the question that follows.
     void skipTutorial();
+    // The HUD's menu button during a level, up to the in-game menu.
+    void openIngameMenu(const char* step);
+    // The in-game menu's button, then the screen it leads to.
+    void leaveLevel(const wchar_t* button, int state, const char* step);
     // The stored stars of the level in the current profile; -1 when the
     // profile has no record of it.
     int storedStars(int episode, int level);

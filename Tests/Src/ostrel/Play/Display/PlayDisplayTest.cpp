@@ -82,10 +82,7 @@ TEST_F(PlayDisplayTest, TheFirstLevelIsPlayedOnTheRealWindow)
     ASSERT_TRUE(player().pressButton(L"speed_btn")) << player().describe();
     ASSERT_TRUE(player().waitFor([&] { return player().coins() > coins; }, 60.0f))
         << "no kill; " << player().describe();
-    ASSERT_TRUE(player().pressButton(L"options_btn")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateIngameMenu, 1.0f, "the HUD's menu button"));
-    ASSERT_TRUE(player().pressButton(L"mmenu")) << player().describe();
-    ASSERT_NO_FATAL_FAILURE(expectScreen(kStateMainMenu, 2.0f, "the in-game menu's main menu"));
+    ASSERT_NO_FATAL_FAILURE(leaveLevel(L"mmenu", kStateMainMenu, "the in-game menu's main menu"));
 }
 
 } // namespace
