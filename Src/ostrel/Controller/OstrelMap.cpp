@@ -88,6 +88,11 @@ OstrelMap::OstrelMap()
 // sprite catalogue.
 OstrelMap::~OstrelMap()
 {
+    w7::SoundTags* sounds = w7::SoundTags::Peek();
+    if (sounds != nullptr && sounds->getVolumeSource() == mServices.mProgress)
+    {
+        sounds->setVolumeSource(nullptr);
+    }
     if (mContextMenu != nullptr)
     {
         mContextMenu->close();
@@ -147,6 +152,8 @@ void OstrelMap::startUp(const ControllerServices& ports)
                                                           *services.mTutorial, *services.mApp);
         services.mProgress = mOwnedProgress.get();
     }
+    // Music and sounds play at the volumes the player's profile keeps.
+    w7::SoundTags::Instance()->setVolumeSource(services.mProgress);
     if (services.mUnlocks == nullptr)
     {
         mOwnedUnlocks = std::make_unique<UnlockTable>(*this, *services.mProgress);

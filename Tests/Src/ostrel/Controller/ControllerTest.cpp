@@ -1,5 +1,6 @@
 #include "Src/ostrel/Combat/OstrelTowerSpecial.h"
 #include "Src/ostrel/Combat/WaveManager.h"
+#include "Src/ostrel/Content/SoundTags.h"
 #include "Src/ostrel/Controller/FloatingPopups.h"
 #include "Src/ostrel/Controller/TowerContextMenu.h"
 #include "Src/ostrel/Hud/HUD.h"
@@ -54,6 +55,14 @@ protected:
         ports.mBoard = &mWorld.mBoard;
         ports.mTutorial = &mWorld.mTutorial;
         ports.mApp = &mWorld.mApp;
+        return ports;
+    }
+    // The same with the recording HUD and combat.
+    ControllerServices StartPortsOverFakes()
+    {
+        ControllerServices ports = StartPorts();
+        ports.mHud = &mWorld.mHud;
+        ports.mCombat = &mWorld.mCombat;
         return ports;
     }
 };
@@ -275,10 +284,7 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesItsCollaboratorsAndSurvivesMissingEf
     Start();
     {
         OstrelMap map;
-        ControllerServices ports = StartPorts();
-        ports.mHud = &mWorld.mHud;
-        ports.mCombat = &mWorld.mCombat;
-        map.startUp(ports);
+        map.startUp(StartPortsOverFakes());
         EXPECT_TRUE(map.mResourcesLoaded);
         EXPECT_NE(map.getServices().mTables, nullptr);
         EXPECT_NE(map.getServices().mProgress, nullptr);
@@ -296,6 +302,27 @@ TEST_F(ControllerTest, TheGamesOwnStartMakesItsCollaboratorsAndSurvivesMissingEf
         map.updateSpeedButtons();
     }
     EXPECT_EQ(mWorld.mTutorial.mCalls.back(), L"hideStep");
+}
+
+// The volumes of the options dialog live in the profile; music and sounds
+// started later take them from there, also after the next start.
+TEST_F(ControllerTest, TheGamesOwnStartPlaysAtTheProfilesVolumes)
+{
+    Start();
+    {
+        OstrelMap map;
+        map.startUp(StartPortsOverFakes());
+        PlayerProgress* progress = map.getServices().mProgress;
+        ASSERT_NE(progress, nullptr);
+        progress->setMusicVolume(0.25f);
+        progress->setSoundVolume(0.5f);
+        VolumeSource* volumes = w7::SoundTags::Instance()->getVolumeSource();
+        ASSERT_EQ(volumes, progress);
+        EXPECT_EQ(volumes->getMusicVolume(), 0.25f);
+        EXPECT_EQ(volumes->getSoundVolume(), 0.5f);
+    }
+    EXPECT_EQ(w7::SoundTags::Instance()->getVolumeSource(), nullptr)
+        << "the volumes outlive their profile store";
 }
 
 // Without HUD and combat ports the game's own start makes the HUD, whose
