@@ -10,7 +10,11 @@
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Game.h"
 
+#include "Tests/Helpers/Render/ImageFiles.h"
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace play
@@ -32,18 +36,48 @@ protected:
         PlayTest::SetUp();
     }
 
+    // The last frame as the window shows it (rows from the top); empty when
+    // the back buffer cannot be read.
+    std::vector<uint32_t> lastFrame(int& width, int& height)
+    {
+        Game& game = player().game();
+        auto* render = static_cast<render::RenderDX9*>(game.GetRender());
+        width = game.GetLayout().mClientSize.x;
+        height = game.GetLayout().mClientSize.y;
+        std::vector<uint32_t> pixels;
+        if (render->GetDevice() == nullptr ||
+            !platform::ReadRenderTargetPixels(*render->GetDevice(), 0, 0, width, height, &pixels) ||
+            pixels.size() != size_t(width) * size_t(height))
+        {
+            pixels.clear();
+        }
+        return pixels;
+    }
+
+    // Keeps the last frame as artifacts/name in the build folder (the
+    // pictures of the game in its README are made so).
+    void saveFrame(const std::string& name)
+    {
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> pixels = lastFrame(width, height);
+        ASSERT_FALSE(pixels.empty()) << "the back buffer cannot be read";
+        const std::filesystem::path folder = ZENTH_ARTIFACTS_DIR;
+        std::filesystem::create_directories(folder);
+        const std::string bytes = test::DevilFile(test::Picture{width, height, pixels}, L".png");
+        std::ofstream(folder / name, std::ios::binary)
+            .write(bytes.data(), std::streamsize(bytes.size()));
+    }
+
     // The share of the design area's sampled pixels of the last frame that
     // are not black; -1 when the back buffer cannot be read.
     float drawnShare()
     {
         Game& game = player().game();
-        auto* render = static_cast<render::RenderDX9*>(game.GetRender());
-        const int width = game.GetLayout().mClientSize.x;
-        const int height = game.GetLayout().mClientSize.y;
-        std::vector<uint32_t> pixels;
-        if (render->GetDevice() == nullptr ||
-            !platform::ReadRenderTargetPixels(*render->GetDevice(), 0, 0, width, height, &pixels) ||
-            pixels.size() != size_t(width) * size_t(height))
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> pixels = lastFrame(width, height);
+        if (pixels.empty())
         {
             return -1.0f;
         }
@@ -69,6 +103,7 @@ protected:
 TEST_F(PlayDisplayTest, TheFirstLevelIsPlayedOnTheRealWindow)
 {
     ASSERT_NO_FATAL_FAILURE(skipLogoPages());
+    ASSERT_NO_FATAL_FAILURE(saveFrame("play_menu.png"));
     ASSERT_NO_FATAL_FAILURE(playFromMainMenu(L"Ann"));
     ASSERT_NO_FATAL_FAILURE(startLevel(0));
     EXPECT_GT(drawnShare(), 0.5f) << "the level is not drawn";
@@ -82,6 +117,7 @@ TEST_F(PlayDisplayTest, TheFirstLevelIsPlayedOnTheRealWindow)
     ASSERT_TRUE(player().pressButton(L"speed_btn")) << player().describe();
     ASSERT_TRUE(player().waitFor([&] { return player().coins() > coins; }, 60.0f))
         << "no kill; " << player().describe();
+    ASSERT_NO_FATAL_FAILURE(saveFrame("play_level.png"));
     ASSERT_NO_FATAL_FAILURE(leaveLevel(L"mmenu", kStateMainMenu, "the in-game menu's main menu"));
 }
 
