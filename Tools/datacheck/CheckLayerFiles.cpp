@@ -2,6 +2,7 @@
 #include "Tools/datacheck/Datacheck.h"
 #include "Tools/datacheck/Text.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -132,6 +133,45 @@ void CheckElements(DataSet& data, const LayerFolder& folder, Report& report)
     }
 }
 
+// The pixel at a texture coordinate of a side of size pixels: -1 when the
+// coordinate falls between pixels or outside the side.
+int AtlasPixel(float coordinate, int size)
+{
+    const float pixel = coordinate * float(size);
+    const float whole = std::round(pixel);
+    if (std::fabs(pixel - whole) > 0.01f || whole < 0.0f || whole > float(size))
+    {
+        return -1;
+    }
+    return int(whole);
+}
+
+// An atlas member's region: whole pixels inside the atlas picture, of the
+// size layers.xml gives the layer (the engine draws and hit-tests that
+// region as the layer's picture).
+void CheckAtlasRegion(const LayerFolder& folder, const LayerEntry& layer, const Picture& atlas,
+                      Report& report)
+{
+    const int left = AtlasPixel(layer.mAtlasOffset[0], atlas.mWidth);
+    const int top = AtlasPixel(layer.mAtlasOffset[1], atlas.mHeight);
+    const int right = AtlasPixel(layer.mAtlasOffset[0] + layer.mAtlasSize[0], atlas.mWidth);
+    const int bottom = AtlasPixel(layer.mAtlasOffset[1] + layer.mAtlasSize[1], atlas.mHeight);
+    if (left < 0 || top < 0 || right < 0 || bottom < 0)
+    {
+        report.Error(folder.GetIndexFile(), layer.mLine, layer.mName,
+                     "the atlas region (tu1, tv1, tu2, tv2) is not whole pixels inside the " +
+                         std::to_string(atlas.mWidth) + " x " + std::to_string(atlas.mHeight) +
+                         " atlas " + atlas.mFile);
+    }
+    else if (right - left != layer.mWidth || bottom - top != layer.mHeight)
+    {
+        report.Error(folder.GetIndexFile(), layer.mLine, layer.mName,
+                     "the atlas region is " + std::to_string(right - left) + " x " +
+                         std::to_string(bottom - top) + " but layers.xml gives " +
+                         std::to_string(layer.mWidth) + " x " + std::to_string(layer.mHeight));
+    }
+}
+
 // Every picture decodes and has the size layers.xml gives it; returns the
 // files the layers use.
 std::set<std::string> CheckPictures(LayerFolder& folder, Report& report)
@@ -147,6 +187,10 @@ std::set<std::string> CheckPictures(LayerFolder& folder, Report& report)
         used.insert(picture.mFile);
         if (layer.mInAtlas)
         {
+            if (picture.mDecoded)
+            {
+                CheckAtlasRegion(folder, layer, picture, report);
+            }
             continue;
         }
         if (!picture.mDecoded)

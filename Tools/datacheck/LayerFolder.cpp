@@ -79,6 +79,11 @@ LayerFolder::LayerFolder(const std::string& folder, DataSet& data)
         entry.mHeight = int(layer->mRect.height);
         entry.mInd = layer->mIndex;
         entry.mInAtlas = layer->mInAtlas;
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            entry.mAtlasOffset[axis] = layer->mAtlasOffset[axis];
+            entry.mAtlasSize[axis] = layer->mAtlasSize[axis];
+        }
         mEntryByName.emplace(entry.mName, mEntries.size());
         mEntries.push_back(entry);
     }

@@ -48,6 +48,8 @@ struct LayerEntry
     int mHeight = 0;
     int mInd = 0;
     bool mInAtlas = false;
+    float mAtlasOffset[2] = {0.0f, 0.0f}; // the member's region of its atlas, in texture units
+    float mAtlasSize[2] = {1.0f, 1.0f};
 };
 
 // A layer folder opened through the engine's file manager (the current folder

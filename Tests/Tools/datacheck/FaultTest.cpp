@@ -66,6 +66,16 @@ const char* const kTutorial = "ostrel/tutorial.xml";
 const char* const kStrings = "ostrel/strings.csv";
 const char* const kSounds = "ostrel/sounds_sheet.csv";
 
+// Adds the 4 x 4 layer "gem" as a member of the 8 x 8 atlas "atlas.png" of
+// the folder, at the region given as tu1, tv1, tu2, tv2 attributes.
+void AddAtlasMember(DataRoot& root, const std::string& folder, const std::string& region)
+{
+    root.Png(folder + "/atlas.png", 8, 8);
+    AddLayer(root, folder, Rect("gem", 4, 4));
+    root.EditFile(folder + "/layers.xml", "ind=\"0\"/>\n</Layers>",
+                  "ind=\"0\" atlas=\"atlas.png\" " + region + "/>\n</Layers>");
+}
+
 } // namespace
 
 TEST(DatacheckFaults, Paths)
@@ -123,6 +133,15 @@ TEST(DatacheckFaults, LayerFiles)
              { r.EditFile("ostrel/ui/layers.xml", "<Layer name=\"text/coins\"", "<Layer"); },
              index + ":3: Layer: a Layer without a name ends the list: the 2 layers after it are "
                      "never read"},
+            {"an atlas region smaller than its layer",
+             [](DataRoot& r)
+             { AddAtlasMember(r, "ostrel/ui", R"(tu1="0.5" tv1="0.5" tu2="0.75" tv2="1")"); },
+             index + ":6: gem: the atlas region is 2 x 4 but layers.xml gives 4 x 4"},
+            {"an atlas region beyond its atlas",
+             [](DataRoot& r)
+             { AddAtlasMember(r, "ostrel/ui", R"(tu1="0.75" tv1="0.5" tu2="1.25" tv2="1")"); },
+             index + ":6: gem: the atlas region (tu1, tv1, tu2, tv2) is not whole pixels inside "
+                     "the 8 x 8 atlas ostrel/ui/atlas.png"},
             {"an absolute layer name",
              [](DataRoot& r) { AddLayer(r, "ostrel/ui", Rect("/top")); },
              index + ":6: /top: the path is absolute; paths from data are relative to the data "

@@ -5,8 +5,8 @@ import unittest
 import xml.etree.ElementTree as ET
 
 import numpy
-from PIL import Image
 
+from zdg.atlas import layer_picture
 from zdg.output import Output
 from zdg.source import Source
 from zdg import sprites
@@ -46,8 +46,8 @@ class Container:
         return sorted({layer["name"].split("/")[0] for layer in self.layers})
 
     def pixels(self, name):
-        with Image.open(os.path.join(self.dir, name + ".png")) as image:
-            return numpy.asarray(image.convert("RGBA")).astype(int)
+        layer = next(layer for layer in self.layers if layer["name"] == name)
+        return numpy.asarray(layer_picture(self.dir, layer)).astype(int)
 
     def alpha(self, layer):
         return self.pixels(layer["name"])[:, :, 3]

@@ -6,8 +6,8 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-from PIL import Image
 
+from zdg.atlas import layer_picture
 from zdg.output import Output
 from zdg.source import Source
 from zdg.sprites import generate
@@ -37,17 +37,25 @@ def make(container, root):
     return os.path.join(root, source.rel)
 
 
+def read_entries(folder):
+    return {layer.get("name"): dict(layer.attrib)
+            for layer in ET.parse(os.path.join(folder, "layers.xml")).getroot()}
+
+
 def read_layers(folder):
     layers = []
-    for layer in ET.parse(os.path.join(folder, "layers.xml")).getroot():
-        rect = tuple(int(layer.get(k)) for k in ("x", "y", "width", "height"))
-        layers.append((layer.get("name"), rect))
+    for name, layer in read_entries(folder).items():
+        rect = tuple(int(layer[k]) for k in ("x", "y", "width", "height"))
+        layers.append((name, rect))
     return layers
 
 
+def picture(folder, name):
+    return layer_picture(folder, read_entries(folder)[name])
+
+
 def alpha(folder, name):
-    with Image.open(os.path.join(folder, name + ".png")) as image:
-        return image.convert("RGBA").getchannel("A")
+    return picture(folder, name).getchannel("A")
 
 
 class UnitContainersTest(unittest.TestCase):
@@ -90,8 +98,7 @@ class UnitContainersTest(unittest.TestCase):
                 for frames in animations.values():
                     for name, rect in frames:
                         self.assertEqual(rect, root_rect, name)
-                        with Image.open(os.path.join(folder, name + ".png")) as image:
-                            self.assertEqual(image.size, rect[2:], name)
+                        self.assertEqual(picture(folder, name).size, rect[2:], name)
 
     def test_animations_move_and_deaths_fade(self):
         for folder, unit, animations in self.units():
@@ -129,8 +136,7 @@ class UnitContainersTest(unittest.TestCase):
         # Tier rows multiply the pictures by a colour, which only reads on a
         # light body: the filled (non-outline) pixels are mostly light.
         for folder, unit, animations in self.units():
-            with Image.open(os.path.join(folder, animations[""][0][0] + ".png")) as image:
-                rgba = image.convert("RGBA")
+            rgba = picture(folder, animations[""][0][0])
             pairs = zip(rgba.convert("L").getdata(), rgba.getchannel("A").getdata())
             fills = sorted(grey for grey, a in pairs if a > 200 and grey > OUTLINE)
             self.assertGreater(fills[len(fills) // 2], 150, unit)

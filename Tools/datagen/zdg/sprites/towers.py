@@ -25,4 +25,4 @@ def generate(source, out):
     if "shell" in line:
         for name, x, y, picture in ammo.shell_sprite(line["shell"]):
             folder.add(name, x, y, picture=picture)
-    folder.write(out, line["container"])
+    folder.write(out, line["container"], packed=True)

@@ -6,7 +6,8 @@ Source keys: container; [[frame]] tables (name is the full layer name, kind,
 size, colours); icon_size and [[tower_icon]] tables (name, line: the tower
 source under Data/, tower: its folder, rim); [[animation]] tables (name is
 the top-level folder; its frames are root layers and its anchor the one
-s_point frame, the point a player puts on the sprite's position)."""
+s_point frame, the point a player puts on the sprite's position); loose, the
+layers that keep picture files of their own beside the atlas pages."""
 
 import tomllib
 
@@ -50,4 +51,4 @@ def generate(source, out):
         for i, picture in enumerate(ui_effects.frames(spec)):
             folder.add("%s/f%02d" % (name, i), 0, 0, picture=picture)
         folder.add(name + "/s_point/p", *ui_effects.anchor(spec))
-    folder.write(out, data["container"])
+    folder.write(out, data["container"], packed=True, loose=data.get("loose", []))

@@ -87,4 +87,4 @@ def generate(source, out):
                 folder.add(u.name + "/" + name, 0, 0, picture=picture)
         except (KeyError, TypeError) as error:
             raise ValueError("%s: bad or missing value %s" % (u.name, error)) from None
-    folder.write(out, source.rel)
+    folder.write(out, source.rel, packed=True)
