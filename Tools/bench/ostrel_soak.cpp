@@ -5,18 +5,21 @@
 // the result window, the shop, the in-game menu and its restart all come and
 // go many times. At the end it prints the loops done, the resident memory and
 // the open file descriptors after the first loop and at the end, and every
-// log line that reports a failure; it fails when the memory grew by 5 MB or
-// more, when descriptors were left open, or when such a line was logged.
+// log line that reports a failure; it fails when the memory changed by 5 MB
+// or more (not checked under AddressSanitizer, whose leak check runs at exit
+// instead), when descriptors were left open, or when such a line was logged.
 //
 //   ostrel_soak [--minutes N]     (default 10; ZENTH_DATA_DIR picks another data root)
 
 #include "Core/Base/Log.h"
+#include "Platform/Win32/Process.h"
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Hud/HUD.h"
 #include "Src/ostrel/Hud/HUDSpellButton.h"
 #include "Tests/Src/ostrel/Play/PlayTest.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +46,13 @@ constexpr float kSoakFrameTime = 2.0f * play::kFrameTime;
 constexpr float kLaneX = 482.0f;
 constexpr float kLaneY = 427.0f;
 constexpr double kMaxGrowthMegabytes = 5.0;
+// Under AddressSanitizer freed memory waits in its quarantine and the
+// resident size says little; its leak check at exit stands in for the limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryLimit = false;
+#else
+constexpr bool kMemoryLimit = true;
+#endif
 
 double residentMegabytes()
 {
@@ -234,7 +244,8 @@ TEST_F(Soak, PlayedOverAndOver)
         SCOPED_TRACE("loop " + std::to_string(loops + 1));
         ASSERT_NO_FATAL_FAILURE(loop(loops));
         ++loops;
-        std::printf("loop %d: %.1f MB, %d descriptors\n", loops, residentMegabytes(),
+        std::printf("loop %d: %.1f MB resident, %.2f MB allocated, %d descriptors\n", loops,
+                    residentMegabytes(), double(mallinfo2().uordblks) / (1024.0 * 1024.0),
                     openDescriptors());
         std::fflush(stdout);
         if (loops == 1)
@@ -263,7 +274,10 @@ TEST_F(Soak, PlayedOverAndOver)
     }
     std::printf("log lines: %d, of them reporting a failure: %d\n", log.mLines, failures);
 
-    EXPECT_LT(std::abs(growth), kMaxGrowthMegabytes) << "resident memory";
+    if (kMemoryLimit)
+    {
+        EXPECT_LT(std::abs(growth), kMaxGrowthMegabytes) << "resident memory";
+    }
     EXPECT_LE(endDescriptors, firstDescriptors) << "open file descriptors";
     EXPECT_EQ(failures, 0) << "log lines reporting a failure";
 }
@@ -272,6 +286,9 @@ TEST_F(Soak, PlayedOverAndOver)
 
 int main(int argc, char** argv)
 {
+    // The heap kept as the program keeps it, so that memory is measured as
+    // the program uses it.
+    platform::KeepFreedHeapMemory();
     testing::InitGoogleTest(&argc, argv);
     // The build's generated data root, unless another one is given.
     setenv("ZENTH_DATA_DIR", ZENTH_SOAK_DATA_DIR, 0);
