@@ -1,11 +1,11 @@
 // The game played over and over in one process for a number of minutes, on
 // the fake graphics device, at four times real time: the HUD's speed button
 // (2x) with frames of twice the usual length. Each loop plays the first level
-// to its end and comes back to the level select by one of three ways, so that
-// the result window, the shop, the in-game menu and its restart all come and
-// go many times. At the end it prints the loops done, the resident memory and
-// the open file descriptors after the first loop and at the end, and every
-// log line that reports a failure; it fails when the memory changed by 5 MB
+// to its end three times, each time coming back to the level select another
+// way, so that the result window, the shop, the in-game menu and its restart
+// all come and go in every loop. At the end it prints the loops done, the
+// resident memory and the open file descriptors after the first loop and at
+// the end, and every log line that reports a failure; it fails when the memory changed by 5 MB
 // or more (not checked under AddressSanitizer, whose leak check runs at exit
 // instead), when descriptors were left open, or when such a line was logged.
 //
@@ -184,12 +184,22 @@ protected:
         ASSERT_NO_FATAL_FAILURE(playOut(kStateWon));
     }
 
-    // One loop, from the level select back to it.
-    void loop(int n)
+    // One loop: the level played the three ways, each from the level
+    // select back to it.
+    void loop()
+    {
+        for (int way = 0; way < 3; ++way)
+        {
+            SCOPED_TRACE("way " + std::to_string(way + 1));
+            ASSERT_NO_FATAL_FAILURE(play(way));
+        }
+    }
+    // One way of playing the level, from the level select back to it.
+    void play(int way)
     {
         ASSERT_NO_FATAL_FAILURE(startLevel(0));
         ASSERT_NO_FATAL_FAILURE(skipTutorialIfShown());
-        switch (n % 3)
+        switch (way)
         {
         case 0: // won; the shop after the level starts the next one, left by the in-game menu
             ASSERT_NO_FATAL_FAILURE(win());
@@ -242,7 +252,7 @@ TEST_F(Soak, PlayedOverAndOver)
     do
     {
         SCOPED_TRACE("loop " + std::to_string(loops + 1));
-        ASSERT_NO_FATAL_FAILURE(loop(loops));
+        ASSERT_NO_FATAL_FAILURE(loop());
         ++loops;
         std::printf("loop %d: %.1f MB resident, %.2f MB allocated, %d descriptors\n", loops,
                     residentMegabytes(), double(mallinfo2().uordblks) / (1024.0 * 1024.0),
