@@ -152,18 +152,28 @@ void Player::frames(int count)
 {
     for (int i = 0; i < count; ++i)
     {
-        mGame->Process(kFrameTime);
+        mGame->Process(mFrameTime);
+    }
+    // The fake device records every call it takes; nothing here reads them,
+    // and a long play would keep them all.
+    if (mDevice == Device::Fake)
+    {
+        auto* render = static_cast<render::RenderDX9*>(mGame->GetRender());
+        if (auto* device = dynamic_cast<platform::FakeGraphicsDevice*>(render->GetDevice()))
+        {
+            device->ClearCalls();
+        }
     }
 }
 
 void Player::seconds(float seconds)
 {
-    frames(int(seconds / kFrameTime + 0.5f));
+    frames(int(seconds / mFrameTime + 0.5f));
 }
 
 bool Player::waitFor(const std::function<bool()>& condition, float limitSeconds)
 {
-    for (float clock = 0.0f; clock <= limitSeconds; clock += kFrameTime)
+    for (float clock = 0.0f; clock <= limitSeconds; clock += mFrameTime)
     {
         if (condition())
         {

@@ -28,7 +28,8 @@ class Widget;
 namespace play
 {
 
-// Every frame of a play-through lasts this long.
+// Every frame of a play-through lasts this long, unless the player is told
+// another frame time.
 constexpr float kFrameTime = 1.0f / 60.0f;
 
 // What the game draws on: the fake graphics device with simulated windows
@@ -70,7 +71,8 @@ public:
     // False when there is no generated data root or the game does not start.
     bool start();
 
-    // The clock.
+    // The clock. A longer frame time runs the game faster than real time.
+    void setFrameTime(float frameTime) { mFrameTime = frameTime; }
     void frames(int count);
     void seconds(float seconds);
     // Runs frames until the condition holds; false when it still does not
@@ -163,6 +165,7 @@ private:
     test::TempDir mData;
     std::filesystem::path mPreviousFolder;
     Game* mGame = nullptr;
+    float mFrameTime = kFrameTime;
 };
 
 // The profile file of the per-user folder.
