@@ -1,5 +1,7 @@
 #include "Tests/Src/ostrel/Play/PlayDriver.h"
 
+#include "Tests/Src/ostrel/Fakes/HeadlessGame.h"
+
 #include "Core/App/Application.h"
 #include "Core/Base/Singletone.h"
 #include "Core/Layer/ImageLayer.h"
@@ -58,24 +60,9 @@ protected:
         {
             return Game::CreateRender();
         }
-        auto render = std::make_unique<render::RenderDX9>(
-            [] { return std::make_unique<platform::FakeGraphicsSystem>(); });
-        render->SetSleepFunction([](unsigned) {});
-        return render;
+        return test::MakeFakeDeviceRender();
     }
 };
-
-// The one screen of the desktop, with a task bar at its foot.
-platform::DisplayInfo playDisplay(int width, int height)
-{
-    platform::DisplayInfo display;
-    display.mWidth = width;
-    display.mHeight = height;
-    display.mWorkWidth = width;
-    display.mWorkHeight = height - 40;
-    display.mPrimary = true;
-    return display;
-}
 
 math::Point3 centreOf(const math::Rect<float>& rect, float shiftX = 0.0f)
 {
@@ -133,7 +120,7 @@ bool Player::start()
     if (mDevice == Device::Fake)
     {
         platform::SetSimulatedWindows(true);
-        platform::SetSimulatedDisplays({playDisplay(mScreenWidth, mScreenHeight)});
+        platform::SetSimulatedDisplays({test::DesktopScreen(mScreenWidth, mScreenHeight)});
     }
     setenv("XDG_DATA_HOME", mUserData.c_str(), 1);
 

@@ -13,6 +13,7 @@
 #include "Src/ostrel/Controller/OstrelMap.h"
 #include "Src/ostrel/Game.h"
 #include "Src/ostrel/Progress/PlayerProgress.h"
+#include "Tests/Src/ostrel/Fakes/HeadlessGame.h"
 
 #include <cstdio>
 
@@ -45,10 +46,7 @@ public:
 protected:
     std::unique_ptr<render::Render> CreateRender() override
     {
-        auto render = std::make_unique<render::RenderDX9>(
-            [] { return std::make_unique<platform::FakeGraphicsSystem>(); });
-        render->SetSleepFunction([](unsigned) {});
-        return render;
+        return test::MakeFakeDeviceRender();
     }
 
 private:
@@ -70,13 +68,7 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::SetSimulatedWindows(true);
-    platform::DisplayInfo display;
-    display.mWidth = 1920;
-    display.mHeight = 1080;
-    display.mWorkWidth = 1920;
-    display.mWorkHeight = 1040;
-    display.mPrimary = true;
-    platform::SetSimulatedDisplays({display});
+    platform::SetSimulatedDisplays({test::DesktopScreen(1920, 1080)});
     const char* arguments[] = {argv[0], "--data_path", argv[1]};
     return app::WinMain(3, arguments);
 }

@@ -7,6 +7,7 @@
 #include "Src/ostrel/Screens/CorvaneSwitchButton.h"
 #include "Src/ostrel/Screens/OptionsDialog.h"
 #include "Src/ostrel/Screens/TMessageBox.h"
+#include "Tests/Src/ostrel/Fakes/HeadlessGame.h"
 #include "Tests/Src/ostrel/Screens/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,7 @@ public:
 protected:
     std::unique_ptr<render::Render> CreateRender() override
     {
-        auto render = std::make_unique<render::RenderDX9>(
-            [] { return std::make_unique<platform::FakeGraphicsSystem>(); });
-        render->SetSleepFunction([](unsigned) {});
-        return render;
+        return test::MakeFakeDeviceRender();
     }
 };
 
@@ -48,17 +46,6 @@ public:
     framework::GameApplication& mGame;
 };
 
-platform::DisplayInfo Screen(int width, int height)
-{
-    platform::DisplayInfo display;
-    display.mWidth = width;
-    display.mHeight = height;
-    display.mWorkWidth = width;
-    display.mWorkHeight = height - 40;
-    display.mPrimary = true;
-    return display;
-}
-
 class ScreenModeTest : public test::ScreenTest
 {
 protected:
@@ -75,7 +62,7 @@ protected:
     // The application on a screen of that size, then the progress store.
     framework::GameApplication* StartOn(int width, int height, bool windowed)
     {
-        platform::SetSimulatedDisplays({Screen(width, height)});
+        platform::SetSimulatedDisplays({test::DesktopScreen(width, height)});
         auto* game = new SwitchingGame(windowed); // the singleton registry deletes it
         const std::string root = mWorld.mData.Dir().Folder();
         game->SetArguments({L"--data_path", std::wstring(root.begin(), root.end())});
